@@ -1,0 +1,4 @@
+// The custom field dialog.
+#pragma once
+
+int custom_field_dialog();

@@ -1,0 +1,84 @@
+#include "dialogs/settings.h"
+
+#include <cstdio>
+#include <sys/stat.h>
+
+#include "game_state.h"
+
+static constexpr const char *SETTINGS_TEMP_FILE = "game.tmp";
+
+// Limits of a field the custom dialog could have made; a hand-edited file is held to them.
+static constexpr int MIN_SIDE = 7;
+static constexpr int MAX_COLS = 50;
+static constexpr int MAX_ROWS = 35;
+
+static int clamp(int value, int low, int high)
+{
+   return value < low ? low : value > high ? high : value;
+}
+
+// A name longer than its field is cut, and the rest of that word skipped so later lines stay in place.
+static void read_name(FILE *f, char *name)
+{
+   if (fscanf(f, "%10s", name) == 1)
+      fscanf(f, "%*[^ \t\r\n]");
+}
+
+void load_settings()
+{
+   if (!exists(SETTINGS_FILE))
+      return;
+   FILE *f = fopen(SETTINGS_FILE, "rt");
+   if (!f)
+      return;
+
+   fscanf(f, "%4d", &screen_w);
+   fscanf(f, "%4d", &screen_h);
+   fscanf(f, "%2d", &cols);
+   fscanf(f, "%2d", &rows);
+   fscanf(f, "%3d", &mine_total);
+   fscanf(f, "%1d", &level);
+   for (int i = 0; i < RECORD_COUNT; i++) {
+      fscanf(f, "%3d", &best_time[i]);
+      read_name(f, best_name[i]);
+   }
+   fclose(f);
+
+   cols = clamp(cols, MIN_SIDE, MAX_COLS);
+   rows = clamp(rows, MIN_SIDE, MAX_ROWS);
+   mine_total = clamp(mine_total, 1, rows * cols);
+   if (level < LEVEL_CUSTOM || level > LEVEL_EXPERT)
+      level = LEVEL_BEGINNER;
+}
+
+static int write_protected(const char *name)
+{
+   struct stat st;
+   return (stat(name, &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) ? -1 : 0;
+}
+
+static int write_values(FILE *f)
+{
+   int ok = fprintf(f, "%-4d\n%-4d\n%-2d\n%-2d\n%-3d\n%-1d\n", screen_w, screen_h, cols, rows,
+                    mine_total, level) > 0;
+   for (int i = 0; i < RECORD_COUNT; i++)
+      ok = ok && fprintf(f, "%-3d\n%-10s\n", best_time[i], best_name[i]) > 0;
+   return ok ? -1 : 0;
+}
+
+// The new content goes to a temporary file first, so a failed save never truncates the records.
+void save_settings()
+{
+   if (write_protected(SETTINGS_FILE))
+      return;
+
+   FILE *f = fopen(SETTINGS_TEMP_FILE, "wt");
+   if (!f)
+      return;
+   int written = write_values(f);
+   written = (fflush(f) == 0) && written;
+   written = (fclose(f) == 0) && written;
+
+   if (!written || rename(SETTINGS_TEMP_FILE, SETTINGS_FILE) != 0)
+      remove(SETTINGS_TEMP_FILE);
+}

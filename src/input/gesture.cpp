@@ -1,0 +1,4 @@
+#include "input/gesture.h"
+
+// Placeholder until this module is written.
+void handle_board_gesture() {}

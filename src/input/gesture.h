@@ -1,0 +1,4 @@
+// One mouse gesture on the board: press, drag and release.
+#pragma once
+
+void handle_board_gesture();

@@ -1,0 +1,104 @@
+#include "shell/datafile.h"
+
+#include "resources.h"
+
+// Allegro's own loader crashes on a cut or foreign file, so we walk its chunks first.
+
+static constexpr int BITMAP_HEADER_BYTES = 6;   // depth, width and height, 16 bits each
+static constexpr int PALETTE_BYTES = PAL_SIZE * 3;
+static constexpr int PICTURE_DEPTH = 8;
+
+static int skip_bytes(PACKFILE *f, long count)
+{
+   static char sink[4096];
+   while (count > 0) {
+      long part = count < static_cast<long>(sizeof sink) ? count : static_cast<long>(sizeof sink);
+      if (pack_fread(sink, part, f) != part)
+         return 0;
+      count -= part;
+   }
+   return -1;
+}
+
+// One object chunk: its stored size must match what the catalogue says it holds.
+static int object_is_whole(PACKFILE *f, int index, int type)
+{
+   const catalogue_entry &want = catalogue[index];
+   long size = pack_mgetl(f);
+   long stored = pack_mgetl(f);
+
+   if (type != want.type || size != stored)   // our pictures are stored uncompressed
+      return 0;
+
+   if (type == DAT_PALETTE)
+      return size == PALETTE_BYTES && skip_bytes(f, size);
+
+   if (size != BITMAP_HEADER_BYTES + static_cast<long>(want.w) * want.h)
+      return 0;
+   int depth = pack_mgetw(f);
+   int w = pack_mgetw(f);
+   int h = pack_mgetw(f);
+   if (depth != PICTURE_DEPTH || w != want.w || h != want.h)
+      return 0;
+   return skip_bytes(f, size - BITMAP_HEADER_BYTES);
+}
+
+int datafile_is_whole(const char *path)
+{
+   PACKFILE *f = pack_fopen(path, F_READ_PACKED);
+   if (!f)
+      return 0;
+
+   int whole = pack_mgetl(f) == DAT_MAGIC;
+   long count = whole ? pack_mgetl(f) : 0;
+   if (count < OBJ_COUNT)
+      whole = 0;
+
+   // Objects past the catalogue are not ours to judge, so the walk stops at the last one we use.
+   for (int index = 0; whole && index < OBJ_COUNT;) {
+      long type = pack_mgetl(f);
+      if (pack_feof(f) || pack_ferror(f)) {
+         whole = 0;
+      }
+      else if (type == DAT_PROPERTY) {
+         pack_mgetl(f);                  // the property's own type
+         long size = pack_mgetl(f);
+         whole = size >= 0 && skip_bytes(f, size);
+      }
+      else {
+         whole = object_is_whole(f, index, static_cast<int>(type));
+         index++;
+      }
+   }
+
+   pack_fclose(f);
+   return whole;
+}
+
+int catalogue_matches(DATAFILE *data)
+{
+   for (int index = 0; index < OBJ_COUNT; index++) {
+      if (data[index].type == DAT_END || data[index].type != catalogue[index].type)
+         return 0;
+      if (data[index].type == DAT_BITMAP) {
+         BITMAP *bmp = static_cast<BITMAP *>(data[index].dat);
+         if (bitmap_color_depth(bmp) != PICTURE_DEPTH || bmp->w != catalogue[index].w ||
+             bmp->h != catalogue[index].h)
+            return 0;
+      }
+   }
+   return -1;
+}
+
+DATAFILE *load_game_data(const char *path)
+{
+   if (!exists(path) || !datafile_is_whole(path))
+      return nullptr;
+
+   DATAFILE *data = load_datafile(path);
+   if (data && !catalogue_matches(data)) {
+      unload_datafile(data);
+      return nullptr;
+   }
+   return data;
+}

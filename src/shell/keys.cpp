@@ -1,0 +1,23 @@
+#include "shell/keys.h"
+
+#include "game_state.h"
+#include "resources.h"
+
+static constexpr int SCANCODE_SHIFT = 8;   // readkey() keeps the scancode in its high byte
+
+void handle_keys()
+{
+   while (keypressed()) {
+      int scancode = readkey() >> SCANCODE_SHIFT;
+
+      if (scancode == KEY_C)
+         save_bmp("screen.bmp", back_buffer, static_cast<RGB *>(game_data[OBJ_PALETTE].dat));
+      else if (scancode == KEY_ESC)
+         quit_requested = -1;
+   }
+}
+
+void close_button_callback()
+{
+   quit_requested = -1;
+}

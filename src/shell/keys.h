@@ -1,0 +1,5 @@
+// Keyboard commands: C saves a screenshot, ESC asks to quit.
+#pragma once
+
+void handle_keys();
+void close_button_callback();

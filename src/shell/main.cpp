@@ -1,0 +1,61 @@
+#include <cstdio>
+
+#include "board/board.h"
+#include "game_state.h"
+#include "shell/datafile.h"
+#include "shell/frame.h"
+#include "shell/keys.h"
+#include "shell/main_loop.h"
+#include "shell/video.h"
+#include "dialogs/settings.h"
+#include "view/field.h"
+
+static constexpr int PATH_BYTES = 256;
+
+int main(int argc, char **argv)
+{
+   (void)argc;
+
+   // Without a display the next Allegro call would crash.
+   if (allegro_init() != 0) {
+      fprintf(stderr, "No display could be opened: %s\n", allegro_error);
+      return 1;
+   }
+   install_keyboard();
+   install_mouse();
+   install_timer();
+   set_close_button_callback(close_button_callback);
+   set_color_conversion(COLORCONV_NONE);
+
+   char path[PATH_BYTES];
+   replace_filename(path, argv[0], "game.dat", sizeof path);
+   game_data = load_game_data(path);
+   if (!game_data) {
+      allegro_message("Error loading %s!\n", path);
+      return 1;
+   }
+
+   load_settings();
+   if (set_video_mode() != 0)
+      return 1;
+
+   back_buffer = create_bitmap(screen_w, screen_h);
+   if (!back_buffer) {
+      set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
+      allegro_message("Not enough video memory\n");
+      return -1;
+   }
+   clear_bitmap(back_buffer);
+
+   install_int(tick_callback, TICK_MS);
+   start_field();
+   run_main_loop();
+
+   release_board();
+   show_mouse(nullptr);
+   destroy_bitmap(back_buffer);
+   unload_datafile(game_data);
+   allegro_exit();
+   return 0;
+}
+END_OF_MAIN()

@@ -1,0 +1,4 @@
+// The main loop: keys, pointer dispatch and the frame pump until the player quits.
+#pragma once
+
+void run_main_loop();

@@ -1,0 +1,54 @@
+#include "scripted_pump.h"
+
+#include "game_state.h"
+#include "shell/frame.h"
+#include "shell/keys.h"
+#include "test_support.h"
+#include "view/led.h"
+
+static std::vector<pump_step> script;
+static size_t next_step = 0;
+static int pumps = 0;
+static int held_key = 0;
+
+static void apply(const pump_step &step)
+{
+   mouse_x = step.x;
+   mouse_y = step.y;
+   mouse_b = step.b;
+   if (held_key)
+      key[held_key] = 0;
+   held_key = step.held;
+   if (held_key)
+      key[held_key] = 1;
+   if (step.key)
+      simulate_keypress(step.key);
+   if (step.now)
+      pin_time(step.now);
+}
+
+void script_start(const std::vector<pump_step> &steps)
+{
+   script = steps;
+   next_step = 0;
+   pumps = 0;
+   if (!script.empty())
+      apply(script[next_step++]);
+}
+
+int script_steps_left() { return static_cast<int>(script.size() - next_step); }
+int script_pumps() { return pumps; }
+
+// The real pump's work without a screen; then the world moves on by one step.
+void pump_frame()
+{
+   pumps++;
+   if (keypressed())
+      handle_keys();
+   update_clock();
+   if (next_step >= script.size())
+      throw script_exhausted();
+   apply(script[next_step++]);
+}
+
+void tick_callback() {}

@@ -1,0 +1,154 @@
+#include "test_support.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "board/board.h"
+#include "game_state.h"
+#include "resources.h"
+
+// A key buffer that readkey() will consume needs some keyboard driver; none is installed here.
+static KEYBOARD_DRIVER no_keyboard;
+static BITMAP *memory_screen = nullptr;
+static std::string work_dir;
+
+static int pinned = 0;
+static time_t pinned_now = 0;
+
+extern "C" time_t time(time_t *out)
+{
+   time_t now;
+   if (pinned) {
+      now = pinned_now;
+   }
+   else {
+      struct timespec ts;
+      clock_gettime(CLOCK_REALTIME, &ts);
+      now = ts.tv_sec;
+   }
+   if (out)
+      *out = now;
+   return now;
+}
+
+void pin_time(time_t now)
+{
+   pinned = 1;
+   pinned_now = now;
+}
+
+void unpin_time() { pinned = 0; }
+
+void reset_game_state()
+{
+   release_board();
+   screen_w = 800;
+   screen_h = 600;
+   prev_screen_w = prev_screen_h = 0;
+   rows = 16;
+   cols = 30;
+   mine_total = 15;
+   level = LEVEL_BEGINNER;
+   game_lost = game_won = clock_state = menu_open = quit_requested = 0;
+   elapsed_seconds = 0;
+   last_time_parity = 0;
+   mines_left = 0;
+   for (int i = 0; i < RECORD_COUNT; i++) {
+      best_time[i] = NEUTRAL_TIME;
+      strcpy(best_name[i], NEUTRAL_NAME);
+   }
+   tick_flag = 0;
+   if (back_buffer && (back_buffer->w != screen_w || back_buffer->h != screen_h)) {
+      destroy_bitmap(back_buffer);
+      back_buffer = nullptr;
+   }
+   if (!back_buffer)
+      back_buffer = create_bitmap(screen_w, screen_h);
+   clear_bitmap(back_buffer);
+   clear_bitmap(memory_screen);
+   clear_keybuf();
+   for (int i = 0; i < KEY_MAX; i++)
+      key[i] = 0;
+   mouse_x = mouse_y = mouse_b = 0;
+   unpin_time();
+   remove("game.cfg");
+   remove("screen.bmp");
+}
+
+int picture_mismatches(BITMAP *target, int index, int x, int y)
+{
+   BITMAP *pic = picture(index);
+   int wrong = 0;
+   for (int py = 0; py < pic->h; py++)
+      for (int px = 0; px < pic->w; px++)
+         if (getpixel(target, x + px, y + py) != getpixel(pic, px, py))
+            wrong++;
+   return wrong;
+}
+
+int picture_mismatches(int index, int x, int y)
+{
+   return picture_mismatches(back_buffer, index, x, y);
+}
+
+std::string read_file(const char *name)
+{
+   std::ifstream in(name, std::ios::binary);
+   std::ostringstream all;
+   all << in.rdbuf();
+   return all.str();
+}
+
+void write_file(const char *name, const std::string &content)
+{
+   std::ofstream out(name, std::ios::binary | std::ios::trunc);
+   out << content;
+}
+
+// Each test process works in a folder of its own, so game.cfg and screen.bmp never collide.
+class game_environment : public ::testing::Environment {
+ public:
+   void SetUp() override
+   {
+      ASSERT_EQ(install_allegro(SYSTEM_NONE, &errno, atexit), 0);
+      keyboard_driver = &no_keyboard;
+      set_color_conversion(COLORCONV_NONE);
+      game_data = load_datafile(MINES_GAME_DAT);
+      ASSERT_NE(game_data, nullptr) << "cannot load " << MINES_GAME_DAT;
+      memory_screen = create_bitmap(1024, 768);
+      screen = memory_screen;
+      char pattern[] = "/tmp/mines-test-XXXXXX";
+      ASSERT_NE(mkdtemp(pattern), nullptr);
+      work_dir = pattern;
+      ASSERT_EQ(chdir(work_dir.c_str()), 0);
+      reset_game_state();
+   }
+
+   void TearDown() override
+   {
+      release_board();
+      screen = nullptr;
+      destroy_bitmap(memory_screen);
+      destroy_bitmap(back_buffer);
+      back_buffer = nullptr;
+      unload_datafile(game_data);
+      game_data = nullptr;
+      keyboard_driver = nullptr;
+      std::error_code ignored;
+      std::filesystem::remove_all(work_dir, ignored);
+   }
+};
+
+int main(int argc, char **argv)
+{
+   ::testing::InitGoogleTest(&argc, argv);
+   ::testing::AddGlobalTestEnvironment(new game_environment);
+   return RUN_ALL_TESTS();
+}

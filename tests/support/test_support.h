@@ -1,0 +1,21 @@
+// Shared fixtures for the tests that run without a display.
+#pragma once
+
+#include <allegro.h>
+#include <ctime>
+#include <string>
+
+// Every global back to its start-up value, no board, a cleared 800x600 back buffer, no input.
+void reset_game_state();
+
+// Pixels of object `index` of game.dat that differ from the back buffer at (x, y); 0 is a match.
+int picture_mismatches(int index, int x, int y);
+int picture_mismatches(BITMAP *target, int index, int x, int y);
+
+// time() of the test process: pinned to a value, or back to the real clock.
+void pin_time(time_t now);
+void unpin_time();
+
+// Whole content of a file of the current directory, "" when there is none.
+std::string read_file(const char *name);
+void write_file(const char *name, const std::string &content);
