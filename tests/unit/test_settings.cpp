@@ -1,0 +1,200 @@
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "dialogs/settings.h"
+#include "game_state.h"
+#include "test_support.h"
+
+namespace {
+
+struct settings_values {
+   int screen_w, screen_h, cols, rows, mine_total, level;
+   int best_time[RECORD_COUNT];
+   const char *best_name[RECORD_COUNT];
+};
+
+void apply(const settings_values &v)
+{
+   screen_w = v.screen_w;
+   screen_h = v.screen_h;
+   cols = v.cols;
+   rows = v.rows;
+   mine_total = v.mine_total;
+   level = v.level;
+   for (int i = 0; i < RECORD_COUNT; i++) {
+      best_time[i] = v.best_time[i];
+      strcpy(best_name[i], v.best_name[i]);
+   }
+}
+
+void expect_state(const settings_values &v)
+{
+   EXPECT_EQ(screen_w, v.screen_w);
+   EXPECT_EQ(screen_h, v.screen_h);
+   EXPECT_EQ(cols, v.cols);
+   EXPECT_EQ(rows, v.rows);
+   EXPECT_EQ(mine_total, v.mine_total);
+   EXPECT_EQ(level, v.level);
+   for (int i = 0; i < RECORD_COUNT; i++) {
+      EXPECT_EQ(best_time[i], v.best_time[i]) << "record " << i;
+      EXPECT_STREQ(best_name[i], v.best_name[i]) << "record " << i;
+   }
+}
+
+const settings_values first_run = {800, 600, 8, 8, 10, 1, {999, 999, 999},
+                                   {"Anonymous", "Anonymous", "Anonymous"}};
+const char *first_run_file = "800 \n600 \n8 \n8 \n10 \n1\n999\nAnonymous \n999\nAnonymous \n999\nAnonymous \n";
+
+class settings_file : public ::testing::Test {
+ protected:
+   void SetUp() override { reset_game_state(); }
+};
+
+TEST_F(settings_file, first_run_defaults_are_written_byte_for_byte)
+{
+   apply(first_run);
+   save_settings();
+   EXPECT_EQ(read_file("game.cfg"), first_run_file);
+   EXPECT_NE(access("game.tmp", F_OK), 0) << "no temporary file may be left behind";
+}
+
+TEST_F(settings_file, worked_example_is_written_and_read_back)
+{
+   const settings_values example = {1024, 768, 45, 20, 150, 0, {7, 999, 312},
+                                    {"zed42", "Anonymous", "TopScorer1"}};
+   apply(example);
+   save_settings();
+   EXPECT_EQ(read_file("game.cfg"),
+             "1024\n768 \n45\n20\n150\n0\n7  \nzed42     \n999\nAnonymous \n312\nTopScorer1\n");
+
+   apply(first_run);
+   load_settings();
+   expect_state(example);
+}
+
+TEST_F(settings_file, every_value_the_game_writes_survives_a_round_trip)
+{
+   const settings_values cases[] = {
+      {640, 480, 7, 7, 1, 0, {0, 1, 999}, {"a", "%~!", "0123456789"}},
+      {800, 600, 50, 35, 999, 2, {57, 999, 998}, {"zz", "Anonymous", "~~~~~~~~~~"}},
+      {1024, 768, 31, 21, 651, 3, {1, 2, 3}, {"Q", "x_y-z", "%%%"}},
+   };
+   for (const settings_values &values : cases) {
+      apply(values);
+      save_settings();
+      apply(first_run);
+      load_settings();
+      expect_state(values);
+   }
+   apply(cases[0]);
+   save_settings();
+   EXPECT_EQ(read_file("game.cfg"), "640 \n480 \n7 \n7 \n1  \n0\n0  \na         \n1  \n%~!       \n999\n0123456789\n");
+}
+
+TEST_F(settings_file, short_empty_and_missing_files_keep_the_defaults)
+{
+   apply(first_run);
+   load_settings();
+   expect_state(first_run);
+
+   write_file("game.cfg", "");
+   load_settings();
+   expect_state(first_run);
+
+   write_file("game.cfg", "1024\n768\n20\n10\n30\n0\n");
+   load_settings();
+   expect_state({1024, 768, 20, 10, 30, 0, {999, 999, 999}, {"Anonymous", "Anonymous", "Anonymous"}});
+}
+
+TEST_F(settings_file, a_value_that_does_not_convert_keeps_its_value_and_shifts_the_rest)
+{
+   apply(first_run);
+   write_file("game.cfg", "640\n480\nxx\n9\n10\n1\n12\nbob\n");
+   load_settings();
+   // The failed text stays unread: the numeric reads up to the first name fail on it, the name takes it.
+   EXPECT_EQ(screen_w, 640);
+   EXPECT_EQ(cols, 8);
+   EXPECT_EQ(rows, 8);
+   EXPECT_EQ(best_time[0], 999);
+   EXPECT_STREQ(best_name[0], "xx");
+   EXPECT_EQ(best_time[1], 9);
+   EXPECT_STREQ(best_name[1], "10");
+}
+
+TEST_F(settings_file, hand_edited_values_are_clamped_so_nothing_hangs_or_overruns)
+{
+   struct clamp_case {
+      const char *file;
+      int cols, rows, mine_total, level;
+   } cases[] = {
+      {"800\n600\n3\n2\n5\n0\n", 7, 7, 5, 0},
+      {"800\n600\n99\n99\n999\n0\n", 50, 35, 999, 0},
+      {"800\n600\n7\n7\n999\n0\n", 7, 7, 49, 0},
+      {"800\n600\n10\n10\n0\n0\n", 10, 10, 1, 0},
+      {"800\n600\n10\n10\n-5\n0\n", 10, 10, 1, 0},
+      {"800\n600\n10\n10\n20\n7\n", 10, 10, 20, 1},
+   };
+   for (const clamp_case &c : cases) {
+      apply(first_run);
+      write_file("game.cfg", c.file);
+      load_settings();
+      EXPECT_EQ(cols, c.cols) << c.file;
+      EXPECT_EQ(rows, c.rows) << c.file;
+      EXPECT_EQ(mine_total, c.mine_total) << c.file;
+      EXPECT_EQ(level, c.level) << c.file;
+   }
+}
+
+TEST_F(settings_file, a_long_name_is_cut_without_shifting_the_following_values)
+{
+   apply(first_run);
+   write_file("game.cfg", "800\n600\n8\n8\n10\n1\n5\nABCDEFGHIJKLMNOPQRSTUVWXYZ\n6\nbee\n7\nsee\n");
+   load_settings();
+   EXPECT_STREQ(best_name[0], "ABCDEFGHIJ");
+   EXPECT_EQ(best_time[1], 6);
+   EXPECT_STREQ(best_name[1], "bee");
+   EXPECT_EQ(best_time[2], 7);
+   EXPECT_STREQ(best_name[2], "see");
+}
+
+TEST_F(settings_file, windows_line_ends_are_read_too)
+{
+   write_file("game.cfg", "640\r\n480\r\n9\r\n9\r\n11\r\n0\r\n5\r\nx\r\n6\r\ny\r\n7\r\nz\r\n");
+   load_settings();
+   expect_state({640, 480, 9, 9, 11, 0, {5, 6, 7}, {"x", "y", "z"}});
+}
+
+TEST_F(settings_file, a_failed_save_leaves_the_old_file_whole)
+{
+   apply(first_run);
+   save_settings();
+   level = 3;
+
+   // A full disk: the temporary file's writes fail.
+   ASSERT_EQ(symlink("/dev/full", "game.tmp"), 0);
+   save_settings();
+   EXPECT_EQ(read_file("game.cfg"), first_run_file);
+   EXPECT_NE(access("game.tmp", F_OK), 0);
+
+   // A temporary file that cannot be created at all.
+   ASSERT_EQ(mkdir("game.tmp", 0755), 0);
+   save_settings();
+   EXPECT_EQ(read_file("game.cfg"), first_run_file);
+   rmdir("game.tmp");
+}
+
+TEST_F(settings_file, a_write_protected_file_stays_untouched)
+{
+   write_file("game.cfg", "kept as it is\n");
+   ASSERT_EQ(chmod("game.cfg", 0444), 0);
+   apply(first_run);
+   save_settings();
+   EXPECT_EQ(read_file("game.cfg"), "kept as it is\n");
+   EXPECT_NE(access("game.tmp", F_OK), 0);
+   chmod("game.cfg", 0644);
+}
+
+} // namespace
