@@ -3,6 +3,8 @@
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 30
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX     ?= /usr/local
 
@@ -11,9 +13,14 @@ PACKAGES = g++ make cmake pkg-config liballegro4-dev libgtest-dev libgmock-dev \
            libbenchmark-dev xvfb xdotool xauth python3 clang libclang-rt-14-dev \
            clang-tidy cppcheck clang-format imagemagick
 
+# Our own sources, for the style and static checks.
+SOURCES = $(shell git ls-files 'src/*.cpp' 'src/*.h' 'include/*.h' 'tools/*.cpp' 'tools/*.h' \
+                                'tests/*.cpp' 'tests/*.h' 'tests/*.c' 'bench/*.cpp' 2>/dev/null)
+TIDY_SOURCES = $(filter src/%.cpp tools/%.cpp,$(SOURCES))
+
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all setup build play test bench lint install uninstall deb clean
+.PHONY: all setup build play test fuzz lint bench install uninstall deb clean
 
 all: build
 
@@ -33,6 +40,9 @@ $(BUILD)/Makefile:
 $(ASAN_BUILD)/Makefile:
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DMINES_SANITIZE=ON -DMINES_BENCH=OFF
 
+$(FUZZ_BUILD)/Makefile:
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=Debug -DMINES_FUZZ=ON
+
 build: setup $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS)
 
@@ -42,11 +52,42 @@ play: build
 test: setup $(BUILD)/Makefile $(ASAN_BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	$(MAKE) --no-print-directory lint
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory fuzz
+
+# The settings fuzzer: every kept regression input, then a bounded run from the seed corpus.
+fuzz: setup $(FUZZ_BUILD)/Makefile
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_settings
+	./$(FUZZ_BUILD)/tests/fuzz/fuzz_settings tests/fuzz/regressions/* tests/fuzz/corpus/*
+	found=$$(mktemp -d) && \
+	  ./$(FUZZ_BUILD)/tests/fuzz/fuzz_settings -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	    -artifact_prefix=$(FUZZ_BUILD)/ $$found tests/fuzz/corpus; \
+	  status=$$?; rm -rf $$found; exit $$status
+
+lint: setup $(BUILD)/Makefile
+	clang-format --dry-run --Werror $(SOURCES)
+	clang-tidy --quiet -p $(BUILD) $(TIDY_SOURCES)
+	cppcheck --quiet --error-exitcode=1 --enable=warning,performance,portability \
+	  --inline-suppr --suppress=missingIncludeSystem -I include -I src src tools
 
 bench: build
 	./bench/run $(BUILD)
 
+# PREFIX and DESTDIR as usual; the build folder keeps the list of what was installed.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+uninstall:
+	@test -f $(BUILD)/install_manifest.txt || { echo "nothing was installed from $(BUILD)"; exit 1; }
+	xargs -d '\n' rm -f < $(BUILD)/install_manifest.txt
+	-rmdir "$(DESTDIR)$(PREFIX)/lib/mines" 2>/dev/null
+
+deb: setup
+	$(SUDO) apt-get install -y -qq --no-install-recommends debhelper dpkg-dev lintian
+	dpkg-buildpackage -us -uc -b
+	lintian --fail-on error ../mines_*.deb
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

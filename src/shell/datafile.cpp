@@ -5,7 +5,7 @@
 // Allegro's own loader crashes on a cut or foreign file, so we walk its chunks first.
 
 static constexpr int BITMAP_HEADER_BYTES = 6;   // depth, width and height, 16 bits each
-static constexpr int PALETTE_BYTES = PAL_SIZE * 3;
+static constexpr long PALETTE_BYTES = PAL_SIZE * sizeof(RGB);   // dat stores each entry in four bytes
 static constexpr int PICTURE_DEPTH = 8;
 
 static int skip_bytes(PACKFILE *f, long count)

@@ -124,9 +124,8 @@ class game_environment : public ::testing::Environment {
       ASSERT_NE(game_data, nullptr) << "cannot load " << MINES_GAME_DAT;
       memory_screen = create_bitmap(1024, 768);
       screen = memory_screen;
-      char pattern[] = "/tmp/mines-test-XXXXXX";
-      ASSERT_NE(mkdtemp(pattern), nullptr);
-      work_dir = pattern;
+      work_dir = (std::filesystem::temp_directory_path() / "mines-test-XXXXXX").string();
+      ASSERT_NE(mkdtemp(work_dir.data()), nullptr);
       ASSERT_EQ(chdir(work_dir.c_str()), 0);
       reset_game_state();
    }

@@ -1,0 +1,89 @@
+// libFuzzer target over the content of game.cfg: whatever the file holds, loading it,
+// drawing the first field and creating its board must stay inside every field and grid.
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "board/board.h"
+#include "dialogs/settings.h"
+#include "game_state.h"
+#include "view/field.h"
+
+static constexpr int BUFFER_W = 1024;   // the largest mode the game offers
+static constexpr int BUFFER_H = 768;
+
+static BITMAP *memory_screen = nullptr;
+
+static void fail(const char *what)
+{
+   fprintf(stderr, "settings out of range: %s\n", what);
+   abort();
+}
+
+static void check(int holds, const char *what)
+{
+   if (!holds)
+      fail(what);
+}
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+   install_allegro(SYSTEM_NONE, &errno, atexit);
+   set_color_conversion(COLORCONV_NONE);
+   game_data = load_datafile(MINES_GAME_DAT);
+   if (!game_data)
+      fail("cannot load " MINES_GAME_DAT);
+   back_buffer = create_bitmap(BUFFER_W, BUFFER_H);
+   memory_screen = create_bitmap(BUFFER_W, BUFFER_H);
+   screen = memory_screen;
+   std::string folder = (std::filesystem::temp_directory_path() / "mines-fuzz-XXXXXX").string();
+   if (!mkdtemp(folder.data()) || chdir(folder.c_str()) != 0)
+      fail("no working folder");
+   return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+   FILE *f = fopen(SETTINGS_FILE, "wb");
+   if (!f)
+      return 0;
+   fwrite(data, 1, size, f);
+   fclose(f);
+
+   screen_w = 800;
+   screen_h = 600;
+   rows = 16;
+   cols = 30;
+   mine_total = 15;
+   level = LEVEL_BEGINNER;
+   for (int i = 0; i < RECORD_COUNT; i++) {
+      best_time[i] = NEUTRAL_TIME;
+      strcpy(best_name[i], NEUTRAL_NAME);
+   }
+
+   load_settings();
+
+   check(cols >= 7 && cols <= 50, "columns");
+   check(rows >= 7 && rows <= 35, "rows");
+   check(mine_total >= 1 && mine_total <= rows * cols, "mines");
+   check(level >= LEVEL_CUSTOM && level <= LEVEL_EXPERT, "level");
+   for (int i = 0; i < RECORD_COUNT; i++)
+      check(memchr(best_name[i], 0, NAME_CHARS + 1) != nullptr, "name");
+
+   // A pending tick makes the field's one pump pass blit instead of resting.
+   tick_flag = 1;
+   start_field();
+   create_board();
+   check(mines_left == mine_total, "mine counter");
+   int mines = 0;
+   for (int c = 0; c < cols; c++)
+      for (int r = 0; r < rows; r++)
+         mines += board_map[c][r] == 9;
+   check(mines == mine_total, "mines placed");
+   return 0;
+}
