@@ -60,10 +60,10 @@ test: setup $(BUILD)/Makefile $(ASAN_BUILD)/Makefile
 # The settings fuzzer: every kept regression input, then a bounded run from the seed corpus.
 fuzz: setup $(FUZZ_BUILD)/Makefile
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_settings
-	./$(FUZZ_BUILD)/tests/fuzz/fuzz_settings tests/fuzz/regressions/* tests/fuzz/corpus/*
+	./$(FUZZ_BUILD)/tests/fuzz/fuzz_settings $(CURDIR)/tests/fuzz/regressions/* $(CURDIR)/tests/fuzz/corpus/*
 	found=$$(mktemp -d) && \
 	  ./$(FUZZ_BUILD)/tests/fuzz/fuzz_settings -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
-	    -artifact_prefix=$(FUZZ_BUILD)/ $$found tests/fuzz/corpus; \
+	    -artifact_prefix=$(CURDIR)/$(FUZZ_BUILD)/ $$found $(CURDIR)/tests/fuzz/corpus; \
 	  status=$$?; rm -rf $$found; exit $$status
 
 lint: setup $(BUILD)/Makefile
