@@ -1,0 +1,622 @@
+"""The end-to-end rig: the real program on a virtual X server, driven by real X events.
+
+A test module runs one X server (Xvfb) for all its tests; each test starts the program in a
+temporary current directory, moves and clicks with xdotool, presses C for screen.bmp and compares
+regions of it, by palette index, with the pictures of game.dat. Conditions are awaited by polling
+the X server's root window (XGetImage through ctypes) or the files the program writes.
+
+Every test module ends with `rig.main()`, which takes the paths CMake passes on the command line.
+"""
+
+import argparse
+import ctypes
+import ctypes.util
+import os
+import select
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+SCREEN_W, SCREEN_H = 1024, 768  # the X screen: room for the largest mode, all modes centred on it
+START_TIMEOUT = 15.0  # seconds for the program to answer its first key (sanitizer builds are slow)
+EXIT_TIMEOUT = 10.0
+CONDITION_TIMEOUT = 5.0
+POLL = 0.005
+HOLD = 0.15  # a button held without a visible effect to wait for
+
+PALETTE_OBJECT = 31
+OBJECT_COUNT = 47
+SANITIZER_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
+                   "SUMMARY: UndefinedBehaviorSanitizer", "AddressSanitizer:DEADLYSIGNAL")
+
+
+class Paths:
+    """What CMake passes: the program, game.dat, the shim and the extraction tool."""
+    program = game_dat = shim = extract = xvfb = xdotool = None
+    sanitizer_runtime = None  # preloaded ahead of the shim in the sanitizer build
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    for name in ("program", "game-dat", "shim", "extract", "xvfb", "xdotool"):
+        parser.add_argument("--" + name, required=True)
+    parser.add_argument("--sanitizer-runtime")
+    args, rest = parser.parse_known_args()
+    for key, value in vars(args).items():
+        setattr(Paths, key, value)
+    unittest.main(module="__main__", argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+def wait_for(condition, timeout=CONDITION_TIMEOUT, what="condition"):
+    """Polls condition() until it returns a true value, which is returned."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError("timed out after %.1f s waiting for %s" % (timeout, what))
+        time.sleep(POLL)
+
+
+# ---------------------------------------------------------------------------------------------
+# 8-bit BMP files: screen.bmp and the extracted pictures
+
+class Picture:
+    """An 8-bit palettised picture: rows top-down, one palette index per pixel."""
+
+    def __init__(self, width, height, pixels, palette):
+        self.width, self.height = width, height
+        self.pixels = pixels  # bytes, width * height, top row first
+        self.palette = palette  # list of (r, g, b)
+
+    def index(self, x, y):
+        return self.pixels[y * self.width + x]
+
+    def region(self, x, y, w, h):
+        """The indices of a rectangle, row by row; outside the picture counts as None."""
+        out = []
+        for row in range(y, y + h):
+            for col in range(x, x + w):
+                inside = 0 <= col < self.width and 0 <= row < self.height
+                out.append(self.pixels[row * self.width + col] if inside else None)
+        return out
+
+    def rows(self):
+        return [self.pixels[r * self.width:(r + 1) * self.width] for r in range(self.height)]
+
+
+def parse_bmp(data):
+    """Parses an uncompressed 8-bit BMP; raises ValueError on anything else or a cut file."""
+    if len(data) < 54 or data[:2] != b"BM":
+        raise ValueError("not a BMP file")
+    file_size, offset = struct.unpack_from("<I4xI", data, 2)
+    (header_size, width, height, planes, bits, compression, _, _, _, colours_used,
+     _) = struct.unpack_from("<IiiHHIIiiII", data, 14)
+    if bits != 8 or compression != 0 or planes != 1:
+        raise ValueError("not an uncompressed 8-bit BMP (bits %d, compression %d)" % (bits, compression))
+    if len(data) < file_size:
+        raise ValueError("BMP cut short: %d of %d bytes" % (len(data), file_size))
+    colours = colours_used or 256
+    table = 14 + header_size
+    palette = []
+    for i in range(colours):
+        b, g, r = data[table + 4 * i:table + 4 * i + 3]
+        palette.append((r, g, b))
+    top_down = height < 0
+    height = abs(height)
+    stride = (width + 3) & ~3
+    if offset + stride * height > len(data):
+        raise ValueError("BMP pixel data cut short")
+    rows = []
+    for r in range(height):
+        start = offset + r * stride
+        rows.append(data[start:start + width])
+    if not top_down:
+        rows.reverse()
+    return Picture(width, height, b"".join(rows), palette)
+
+
+def read_bmp(path):
+    with open(path, "rb") as f:
+        return parse_bmp(f.read())
+
+
+_pictures = None
+
+
+def pictures():
+    """The pictures of game.dat by object index, extracted once per test process."""
+    global _pictures
+    if _pictures is None:
+        folder = tempfile.mkdtemp(prefix="mines-pictures-")
+        try:
+            run = subprocess.run([Paths.extract, Paths.game_dat, folder], capture_output=True,
+                                 text=True, timeout=60, env=tool_environment())
+            if run.returncode != 0:
+                raise RuntimeError("dat_extract failed: %s" % run.stderr)
+            _pictures = {}
+            for name in os.listdir(folder):
+                _pictures[int(name.split(".")[0])] = read_bmp(os.path.join(folder, name))
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+    return _pictures
+
+
+def game_palette():
+    """The 256 colours of object 31, as every extracted picture carries them."""
+    return pictures()[0].palette
+
+
+def mismatches(shot, index, x, y):
+    """How many pixels of the rectangle at (x, y) differ from picture `index` of game.dat."""
+    picture = pictures()[index]
+    found = shot.region(x, y, picture.width, picture.height)
+    return sum(1 for a, b in zip(found, picture.pixels) if a != b)
+
+
+def shown_colour(rgb):
+    """The 24-bit colour the X server shows for a palette entry (6-bit values widened)."""
+    return tuple(((v >> 2) << 2) | (v >> 6) for v in rgb)
+
+
+def tool_environment():
+    """The environment for the rig's own Allegro tool: nothing preloaded."""
+    env = dict(os.environ)
+    env.pop("LD_PRELOAD", None)
+    return env
+
+
+# ---------------------------------------------------------------------------------------------
+# The X server
+
+class _XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_ubyte)),
+                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
+                ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+                ("bits_per_pixel", ctypes.c_int)]
+
+
+_ZPIXMAP = 2
+_ALL_PLANES = 0xFFFFFFFF
+
+
+def _xlib():
+    lib = ctypes.CDLL(ctypes.util.find_library("X11"))
+    lib.XOpenDisplay.restype = ctypes.c_void_p
+    lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    lib.XDefaultRootWindow.restype = ctypes.c_ulong
+    lib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    lib.XGetImage.restype = ctypes.POINTER(_XImage)
+    lib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                              ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+    lib.XFree.argtypes = [ctypes.c_void_p]
+    lib.XInternAtom.restype = ctypes.c_ulong
+    lib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    lib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                               ctypes.c_void_p]
+    lib.XFlush.argtypes = [ctypes.c_void_p]
+    lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    lib.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                               ctypes.POINTER(ctypes.c_ulong),
+                               ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
+                               ctypes.POINTER(ctypes.c_uint)]
+    lib.XGetWMProtocols.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
+                                    ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
+                                    ctypes.POINTER(ctypes.c_int)]
+    return lib
+
+
+class XServer:
+    """An Xvfb on a display number of its own choosing (-displayfd), with a client connection."""
+
+    def __init__(self, width=SCREEN_W, height=SCREEN_H):
+        self.width, self.height = width, height
+        self.log = tempfile.TemporaryFile()
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            [Paths.xvfb, "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (width, height),
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=self.log)
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + 20
+        while not number.endswith(b"\n"):
+            ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
+            chunk = os.read(read_end, 16) if ready else b""
+            if not chunk:
+                self.process.kill()
+                self.log.seek(0)
+                raise RuntimeError("Xvfb did not start: %s" % self.log.read().decode(errors="replace"))
+            number += chunk
+        os.close(read_end)
+        self.display = ":" + number.decode().strip()
+        self.x = _xlib()
+        self.connection = self.x.XOpenDisplay(self.display.encode())
+        if not self.connection:
+            self.stop()
+            raise RuntimeError("cannot connect to " + self.display)
+        self.root = self.x.XDefaultRootWindow(self.connection)
+
+    def stop(self):
+        if getattr(self, "connection", None):
+            self.x.XCloseDisplay(self.connection)
+            self.connection = None
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+    def grab(self, x, y, w, h):
+        """The root window's pixels in the rectangle, as rows of (r, g, b)."""
+        image = self.x.XGetImage(self.connection, self.root, x, y, w, h, _ALL_PLANES, _ZPIXMAP)
+        if not image:
+            raise RuntimeError("XGetImage failed")
+        try:
+            im = image.contents
+            if im.bits_per_pixel != 32:
+                raise RuntimeError("unexpected X pixel format: %d bits" % im.bits_per_pixel)
+            raw = ctypes.string_at(im.data, im.bytes_per_line * im.height)
+            rows = []
+            for r in range(h):
+                line = raw[r * im.bytes_per_line:r * im.bytes_per_line + 4 * w]
+                rows.append([(line[4 * i + 2], line[4 * i + 1], line[4 * i]) for i in range(w)])
+            return rows
+        finally:
+            self.x.XFree(image)
+
+    def xdotool(self, *args):
+        subprocess.run([Paths.xdotool] + [str(a) for a in args], check=True, timeout=10,
+                       env=dict(os.environ, DISPLAY=self.display))
+
+    def top_windows(self):
+        root, parent = ctypes.c_ulong(), ctypes.c_ulong()
+        children = ctypes.POINTER(ctypes.c_ulong)()
+        count = ctypes.c_uint()
+        self.x.XQueryTree(self.connection, self.root, ctypes.byref(root), ctypes.byref(parent),
+                          ctypes.byref(children), ctypes.byref(count))
+        try:
+            return [children[i] for i in range(count.value)]
+        finally:
+            if children:
+                self.x.XFree(children)
+
+    def delete_window_requests(self):
+        """Sends WM_DELETE_WINDOW, as a window manager's close button does, to every top-level
+        window that asks for it; returns how many windows took part in that protocol."""
+        protocols = self.x.XInternAtom(self.connection, b"WM_PROTOCOLS", 0)
+        delete = self.x.XInternAtom(self.connection, b"WM_DELETE_WINDOW", 0)
+        asked = 0
+        for window in self.top_windows():
+            atoms = ctypes.POINTER(ctypes.c_ulong)()
+            count = ctypes.c_int()
+            if not self.x.XGetWMProtocols(self.connection, window, ctypes.byref(atoms),
+                                          ctypes.byref(count)):
+                continue
+            wanted = delete in [atoms[i] for i in range(count.value)]
+            self.x.XFree(atoms)
+            if not wanted:
+                continue
+            event = _ClientMessage(type=_CLIENT_MESSAGE, window=window, message_type=protocols,
+                                   format=32)
+            event.data[0] = delete
+            event.data[1] = _CURRENT_TIME
+            self.x.XSendEvent(self.connection, window, 0, 0, ctypes.byref(event))
+            asked += 1
+        self.x.XSync(self.connection, 0)
+        return asked
+
+
+_CLIENT_MESSAGE = 33
+_CURRENT_TIME = 0
+
+
+class _ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
+
+
+# ---------------------------------------------------------------------------------------------
+# The program
+
+FAKE_XMESSAGE = """#!/bin/sh
+# Stands in for xmessage: the message goes to standard output and to the rig's log, no window.
+printf 'xmessage'; printf '\\036%s' "$@"; printf '\\037\\n'
+if [ -n "$MINES_SHIM_LOG" ]; then
+  { printf 'xmessage'; printf '\\036%s' "$@"; printf '\\037\\n'; } >> "$MINES_SHIM_LOG"
+fi
+exit 0
+"""
+
+
+def xmessages(text):
+    """The messages shown through the stand-in xmessage, in order (its last argument)."""
+    found = []
+    for chunk in text.split("xmessage\036")[1:]:
+        arguments = chunk.split("\037\n")[0].split("\036")
+        found.append(arguments[-1])
+    return found
+
+
+class Game:
+    """One run of the program. Game coordinates are translated to the X screen, where the mode
+    in force is centred."""
+
+    def __init__(self, server, workdir, program=None, cfg=None, shim=None, display=True,
+                 time_file=None):
+        self.server = server
+        self.workdir = workdir
+        self.program = program or Paths.program
+        self.screen_w, self.screen_h = 800, 600
+        if cfg is not None:
+            with open(os.path.join(workdir, "game.cfg"), "w") as f:
+                f.write(cfg)
+        self.private = tempfile.mkdtemp(prefix="mines-run-")
+        bin_dir = os.path.join(self.private, "bin")
+        os.mkdir(bin_dir)
+        fake = os.path.join(bin_dir, "xmessage")
+        with open(fake, "w") as f:
+            f.write(FAKE_XMESSAGE)
+        os.chmod(fake, 0o755)
+        self.log_path = os.path.join(self.private, "log")
+        self.time_file = time_file
+
+        env = dict(os.environ)
+        for name in list(env):
+            if name.startswith("MINES_SHIM_") or name in ("LD_PRELOAD", "DISPLAY"):
+                del env[name]
+        env["PATH"] = bin_dir + os.pathsep + env.get("PATH", "")
+        env["MINES_SHIM_LOG"] = self.log_path
+        if display:
+            env["DISPLAY"] = server.display
+        shim = dict(shim or {})
+        if time_file:
+            shim["MINES_SHIM_TIME_FILE"] = time_file.path
+        env.update(shim)
+        preload = [Paths.shim]
+        if Paths.sanitizer_runtime:
+            preload.insert(0, Paths.sanitizer_runtime)
+        env["LD_PRELOAD"] = ":".join(preload)
+
+        self.stdout_file = open(os.path.join(self.private, "stdout"), "w+")
+        self.stderr_file = open(os.path.join(self.private, "stderr"), "w+")
+        self.process = subprocess.Popen([self.program], cwd=workdir, env=env,
+                                        stdin=subprocess.DEVNULL, stdout=self.stdout_file,
+                                        stderr=self.stderr_file)
+        self.status = None
+
+    # --- life cycle
+
+    def running(self):
+        return self.process.poll() is None
+
+    def wait_exit(self, timeout=EXIT_TIMEOUT):
+        try:
+            self.status = self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            self.kill()
+            raise AssertionError("the program did not end within %.0f s" % timeout)
+        return self.status
+
+    def kill(self):
+        if self.running():
+            self.process.send_signal(signal.SIGKILL)
+            self.process.wait()
+
+    def close(self):
+        self.kill()
+        self.stdout_file.close()
+        self.stderr_file.close()
+        shutil.rmtree(self.private, ignore_errors=True)
+
+    def stdout(self):
+        self.stdout_file.seek(0)
+        return self.stdout_file.read()
+
+    def stderr(self):
+        self.stderr_file.seek(0)
+        return self.stderr_file.read()
+
+    def log(self):
+        try:
+            with open(self.log_path) as f:
+                return f.read()
+        except FileNotFoundError:
+            return ""
+
+    def messages(self):
+        return xmessages(self.stdout())
+
+    def sanitizer_report(self):
+        text = self.stderr()
+        return text if any(mark in text for mark in SANITIZER_MARKS) else ""
+
+    # --- coordinates and input
+
+    def origin(self):
+        return (self.server.width - self.screen_w) // 2, (self.server.height - self.screen_h) // 2
+
+    def move(self, x, y):
+        ox, oy = self.origin()
+        self.server.xdotool("mousemove", ox + x, oy + y)
+
+    def park(self):
+        """Moves the pointer to the bottom right corner of the mode, away from the window."""
+        self.move(self.screen_w - 1, self.screen_h - 1)
+
+    def press(self, button=1, until=None, what="the press to show"):
+        self.server.xdotool("mousedown", button)
+        if until:
+            wait_for(until, what=what)
+        else:
+            time.sleep(HOLD)
+
+    def release(self, button=1, until=None, what="the release to show"):
+        self.server.xdotool("mouseup", button)
+        if until:
+            wait_for(until, what=what)
+
+    def click(self, x, y, button=1, pressed=None, done=None):
+        self.move(x, y)
+        self.press(button, until=pressed)
+        self.release(button, until=done)
+
+    def key(self, name):
+        self.server.xdotool("key", name)
+
+    def hold_key(self, name, until=None, seconds=HOLD, what="the key to act"):
+        """Holds a key that the game tests in key[] while it reads the buffer."""
+        self.server.xdotool("keydown", name)
+        try:
+            if until:
+                wait_for(until, what=what)
+            else:
+                time.sleep(seconds)
+        finally:
+            self.server.xdotool("keyup", name)
+
+    # --- files the program writes
+
+    def path(self, name):
+        return os.path.join(self.workdir, name)
+
+    def complete_screenshot(self):
+        try:
+            with open(self.path("screen.bmp"), "rb") as f:
+                return parse_bmp(f.read())
+        except (FileNotFoundError, ValueError):
+            return None
+
+    def screenshot(self, timeout=CONDITION_TIMEOUT):
+        """Presses C and returns the new screen.bmp once it is completely written."""
+        try:
+            os.remove(self.path("screen.bmp"))
+        except FileNotFoundError:
+            pass
+        self.key("c")
+        return wait_for(self.complete_screenshot, timeout, "screen.bmp after C")
+
+    def wait_ready(self, timeout=START_TIMEOUT):
+        """Presses C until the program answers with a screenshot: its loops and keyboard run."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if not self.running():
+                raise AssertionError("the program ended during start-up with status %s\n%s%s" %
+                                     (self.process.returncode, self.stdout(), self.stderr()))
+            try:
+                return self.screenshot(timeout=0.5)
+            except AssertionError:
+                continue
+        raise AssertionError("the program did not answer C within %.0f s" % timeout)
+
+    # --- what the X server shows
+
+    def shows(self, index, x, y):
+        """Whether the X screen shows picture `index` of game.dat at game position (x, y)."""
+        picture = pictures()[index]
+        ox, oy = self.origin()
+        rows = self.server.grab(ox + x, oy + y, picture.width, picture.height)
+        palette = [shown_colour(c) for c in game_palette()]
+        for r, row in enumerate(rows):
+            wanted = picture.pixels[r * picture.width:(r + 1) * picture.width]
+            if any(palette[i] != got for i, got in zip(wanted, row)):
+                return False
+        return True
+
+    def wait_shows(self, index, x, y, timeout=CONDITION_TIMEOUT):
+        wait_for(lambda: self.shows(index, x, y), timeout,
+                 "object %d to show at (%d, %d)" % (index, x, y))
+
+
+class TimeFile:
+    """The calendar time the shim makes time() return; replaced by renaming, so it is seen."""
+
+    def __init__(self, folder, now):
+        self.path = os.path.join(folder, "time")
+        self.set(now)
+
+    def set(self, now):
+        self.now = now
+        temporary = self.path + ".new"
+        with open(temporary, "w") as f:
+            f.write("%d\n" % now)
+        os.replace(temporary, self.path)
+
+    def advance(self, seconds=1):
+        self.set(self.now + seconds)
+
+
+# ---------------------------------------------------------------------------------------------
+# Test cases
+
+_server = None
+
+
+def server():
+    """The module's X server, started on first use and stopped when the process ends."""
+    global _server
+    if _server is None:
+        _server = XServer()
+        import atexit
+        atexit.register(_server.stop)
+    return _server
+
+
+class GameTest(unittest.TestCase):
+    """A test with a fresh current directory and helpers to run the program there."""
+
+    def setUp(self):
+        self.workdir = tempfile.mkdtemp(prefix="mines-cwd-")
+        self.addCleanup(shutil.rmtree, self.workdir, True)
+        self.games = []
+
+    def tearDown(self):
+        for game in self.games:
+            game.close()
+
+    def start(self, **options):
+        options.setdefault("workdir", self.workdir)
+        game = Game(server(), **options)
+        self.games.append(game)
+        return game
+
+    def finish(self, game, status):
+        """Waits for the end and checks the status, without sanitizer report or signal."""
+        got = game.wait_exit()
+        detail = "\nstdout:\n%s\nstderr:\n%s" % (game.stdout(), game.stderr()[-4000:])
+        self.assertGreaterEqual(got, 0, "the program died of signal %d%s" % (-got, detail))
+        self.assertEqual(game.sanitizer_report(), "", "sanitizer report" + detail)
+        self.assertEqual(got, status, "exit status" + detail)
+
+    def quit(self, game):
+        """ESC, and a clean end with status 0."""
+        game.key("Escape")
+        self.finish(game, 0)
+
+    def assertShot(self, shot, index, x, y):
+        """Picture `index` of game.dat at (x, y) of the screenshot, pixel for pixel."""
+        picture = pictures()[index]
+        wrong = mismatches(shot, index, x, y)
+        if wrong:
+            found = shot.region(x, y, picture.width, picture.height)
+            best = min(pictures(), key=lambda i: (
+                pictures()[i].width != picture.width or pictures()[i].height != picture.height,
+                mismatches(shot, i, x, y)))
+            first = next(i for i, (a, b) in enumerate(zip(found, picture.pixels)) if a != b)
+            self.fail("object %d at (%d, %d): %d of %d pixels differ (first at +%d,+%d: %s for %d); "
+                      "the closest object there is %d" %
+                      (index, x, y, wrong, len(picture.pixels), first % picture.width,
+                       first // picture.width, found[first], picture.pixels[first], best))

@@ -1,0 +1,156 @@
+"""Start-up: finding game.dat, the settings' resolution, and every start-up failure."""
+
+import os
+import random
+import shutil
+import struct
+
+import rig
+
+REFUSAL = "Mode refused by the test shim"  # the shim's allegro_error text
+
+
+def install_copy(folder, game_dat=None):
+    """The program copied into `folder`, with game.dat beside it when given (bytes)."""
+    os.makedirs(folder, exist_ok=True)
+    program = os.path.join(folder, "mines")
+    shutil.copy2(rig.Paths.program, program)
+    if game_dat is not None:
+        with open(os.path.join(folder, "game.dat"), "wb") as f:
+            f.write(game_dat)
+    return program
+
+
+def datafile_chunks(data):
+    """Splits an uncompressed datafile into its header and one chunk per object, each chunk
+    with the property chunks that precede it."""
+    if data[:8] != b"slh.ALL.":
+        raise ValueError("game.dat is not an uncompressed datafile")
+    count = struct.unpack_from(">I", data, 8)[0]
+    chunks, position, start = [], 12, 12
+    while len(chunks) < count:
+        kind = data[position:position + 4]
+        if kind == b"prop":
+            size = struct.unpack_from(">I", data, position + 8)[0]
+            position += 12 + size
+            continue
+        size = struct.unpack_from(">I", data, position + 8)[0]
+        position += 12 + size
+        chunks.append(data[start:position])
+        start = position
+    return data[:8], chunks
+
+
+def with_objects(data, keep):
+    """A well-formed datafile holding only the objects whose indices are in `keep`."""
+    header, chunks = datafile_chunks(data)
+    kept = [chunk for i, chunk in enumerate(chunks) if i in keep]
+    return header + struct.pack(">I", len(kept)) + b"".join(kept)
+
+
+def damaged_datafiles(data):
+    """Name and content of every damaged game.dat the program must refuse without crashing."""
+    garbage = random.Random(1).randbytes(len(data))
+    every = range(rig.OBJECT_COUNT)
+    return [
+        ("cut to a third", data[:len(data) // 3]),
+        ("cut in half", data[:len(data) // 2]),
+        ("cut to 50 bytes", data[:50]),
+        ("cut to 500 bytes", data[:500]),
+        ("cut inside its last object", data[:-10]),
+        ("empty", b""),
+        ("without its last object", with_objects(data, set(every) - {rig.OBJECT_COUNT - 1})),
+        ("without object 10", with_objects(data, set(every) - {10})),
+        ("garbage", garbage),
+        ("garbage after a valid header", data[:12] + garbage[12:]),
+    ]
+
+
+class StartUp(rig.GameTest):
+
+    def test_finds_game_dat_beside_itself_and_writes_in_the_current_directory(self):
+        with open(rig.Paths.game_dat, "rb") as f:
+            install = os.path.join(self.workdir, "install")
+            install_copy(install, f.read())
+        here = os.path.join(self.workdir, "elsewhere")
+        os.mkdir(here)
+        game = self.start(workdir=here, program=os.path.join("..", "install", "mines"))
+        game.wait_ready()
+        self.quit(game)
+        self.assertEqual(sorted(os.listdir(here)), ["game.cfg", "screen.bmp"])
+        self.assertEqual(sorted(os.listdir(install)), ["game.dat", "mines"])
+
+    def test_without_game_dat_it_names_the_path_and_sets_no_mode(self):
+        program = install_copy(os.path.join(self.workdir, "alone"))
+        game = self.start(program=program)
+        self.finish(game, 1)
+        self.assertEqual(game.messages(), ["Error loading %s!\n" % os.path.join(
+            os.path.dirname(program), "game.dat")])
+        self.assertNotIn("set_gfx_mode", game.log())
+
+    def test_damaged_game_dat_is_refused_without_a_crash(self):
+        with open(rig.Paths.game_dat, "rb") as f:
+            data = f.read()
+        for name, content in damaged_datafiles(data):
+            with self.subTest(name):
+                folder = os.path.join(self.workdir, name.replace(" ", "_"))
+                program = install_copy(folder, content)
+                game = self.start(program=program)
+                self.finish(game, 1)
+                self.assertEqual(game.messages(),
+                                 ["Error loading %s!\n" % os.path.join(folder, "game.dat")])
+                self.assertNotIn("set_gfx_mode", game.log())
+
+    def test_without_a_display_it_ends_with_a_message_on_stderr(self):
+        game = self.start(display=False)
+        self.finish(game, 1)
+        self.assertNotEqual(game.stderr().strip(), "")
+        self.assertEqual(game.messages(), [])
+
+    def test_refused_start_up_mode_ends_after_text_mode_and_message(self):
+        cases = [("the default mode", None, "800x600"),
+                 ("a mode read from game.cfg", "1024\n768\n", "1024x768")]
+        for name, cfg, mode in cases:
+            with self.subTest(name):
+                workdir = os.path.join(self.workdir, mode)
+                os.mkdir(workdir)
+                game = self.start(workdir=workdir, cfg=cfg, shim={"MINES_SHIM_REFUSE_MODE": mode})
+                self.finish(game, 1)
+                message = "Unable to set any graphic mode\n%s\n" % REFUSAL
+                self.assertEqual(game.messages(), [message])
+                self.assertEqual(log_lines(game), [
+                    "set_gfx_mode %s -> -1" % mode, "set_gfx_mode text -> 0", "xmessage " + message])
+
+    def test_failed_back_buffer_ends_with_status_minus_one(self):
+        game = self.start(shim={"MINES_SHIM_FAIL_BITMAP": "800x600"})
+        self.finish(game, 255)
+        self.assertEqual(game.messages(), ["Not enough video memory\n"])
+        self.assertEqual(log_lines(game), [
+            "set_gfx_mode 800x600 -> 0", "set_gfx_mode text -> 0",
+            "xmessage Not enough video memory\n"])
+
+    def test_resolution_from_game_cfg_is_the_one_opened(self):
+        for w, h in [(640, 480), (800, 600), (1024, 768)]:
+            with self.subTest("%dx%d" % (w, h)):
+                workdir = os.path.join(self.workdir, str(w))
+                os.mkdir(workdir)
+                game = self.start(workdir=workdir, cfg="%-4d\n%-4d\n" % (w, h))
+                shot = game.wait_ready()
+                self.assertEqual((shot.width, shot.height), (w, h))
+                self.assertEqual(game.log().splitlines(), ["set_gfx_mode %dx%d -> 0" % (w, h)])
+                self.quit(game)
+
+
+def log_lines(game):
+    """The shim's log with each stand-in xmessage call as one line: "xmessage TEXT"."""
+    lines, text = [], game.log()
+    for part in text.split("xmessage\036"):
+        if "\037\n" in part:
+            message, part = part.split("\037\n", 1)
+            lines.append("xmessage " + message.split("\036")[-1])
+        lines.extend(line for line in part.splitlines() if line)
+    return lines
+
+
+if __name__ == "__main__":
+    rig.main()
