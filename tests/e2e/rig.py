@@ -160,9 +160,32 @@ def mismatches(shot, index, x, y):
     return sum(1 for a, b in zip(found, picture.pixels) if a != b)
 
 
-def shown_colour(rgb):
-    """The 24-bit colour the X server shows for a palette entry (6-bit values widened)."""
-    return tuple(((v >> 2) << 2) | (v >> 6) for v in rgb)
+_shown_palette = None
+
+
+def shown_palette():
+    """The 24-bit colours the X server shows for the palette: Allegro keeps 6 bits of each
+    component (a BMP file holds them times four) and widens them by repeating the top bits."""
+    global _shown_palette
+    if _shown_palette is None:
+        _shown_palette = [tuple(((v >> 2) << 2) | (v >> 6) for v in rgb) for rgb in game_palette()]
+    return _shown_palette
+
+
+def cpu_seconds(pid):
+    """User and system processor time of a process so far, from /proc/PID/stat."""
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def status_kb(pid, field):
+    """A field of /proc/PID/status in kB, such as VmHWM."""
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith(field + ":"):
+                return int(line.split()[1])
+    raise KeyError(field)
 
 
 def tool_environment():
@@ -170,6 +193,56 @@ def tool_environment():
     env = dict(os.environ)
     env.pop("LD_PRELOAD", None)
     return env
+
+
+# ---------------------------------------------------------------------------------------------
+# The board the game makes for a pinned calendar time
+
+MINE = 9
+NEIGHBOURS = [(-1, -1), (0, -1), (1, -1), (1, 0), (1, 1), (0, 1), (-1, 1), (-1, 0)]
+NUMBER_OBJECTS = {0: 5, 1: 32, 2: 45, 3: 44, 4: 13, 5: 11, 6: 38, 7: 37, 8: 10}
+LEVELS = {1: (8, 8, 10), 2: (16, 16, 40), 3: (30, 16, 99)}  # level: cols, rows, mines
+
+_libc = ctypes.CDLL(ctypes.util.find_library("c"))
+_libc.srand.argtypes = [ctypes.c_uint]
+
+
+def known_board(seed, cols, rows, mines):
+    """board[column][row] as the game places it: glibc's srand(seed), then a column and a row
+    from rand() per attempt until `mines` distinct cells hold a mine; the others hold counts."""
+    _libc.srand(seed)
+    board = [[0] * rows for _ in range(cols)]
+    placed = 0
+    while placed < mines:
+        c = _libc.rand() % cols
+        r = _libc.rand() % rows
+        if board[c][r] != MINE:
+            board[c][r] = MINE
+            placed += 1
+    for c in range(cols):
+        for r in range(rows):
+            if board[c][r] != MINE:
+                board[c][r] = sum(1 for dc, dr in NEIGHBOURS
+                                  if 0 <= c + dc < cols and 0 <= r + dr < rows
+                                  and board[c + dc][r + dr] == MINE)
+    return board
+
+
+def cell_position(c, r):
+    """Top-left corner of cell (c, r) in the window."""
+    return 5 + 20 * c, 51 + 20 * r
+
+
+# Pointing at the last pixel of a cell's hit area, one pixel right of and below its picture,
+# leaves all of the picture in view but its bottom-right pixel: the pointer's tip is drawn one
+# pixel up and left of the pointer position, the rest of it right and down.
+CELL_IN_VIEW = (19, 19)
+
+
+def cell_pointer(c, r):
+    """Where to point at cell (c, r) without hiding it."""
+    x, y = cell_position(c, r)
+    return x + 20, y + 20
 
 
 # ---------------------------------------------------------------------------------------------
@@ -245,6 +318,7 @@ class XServer:
             self.stop()
             raise RuntimeError("cannot connect to " + self.display)
         self.root = self.x.XDefaultRootWindow(self.connection)
+        self.xtest = None
 
     def stop(self):
         if getattr(self, "connection", None):
@@ -275,6 +349,15 @@ class XServer:
             return rows
         finally:
             self.x.XFree(image)
+
+    def fake_button(self, button, down):
+        """A button event through the XTEST extension, sent at once (for timing)."""
+        if self.xtest is None:
+            self.xtest = ctypes.CDLL(ctypes.util.find_library("Xtst"))
+            self.xtest.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint,
+                                                        ctypes.c_int, ctypes.c_ulong]
+        self.xtest.XTestFakeButtonEvent(self.connection, button, 1 if down else 0, 0)
+        self.x.XFlush(self.connection)
 
     def xdotool(self, *args):
         subprocess.run([Paths.xdotool] + [str(a) for a in args], check=True, timeout=10,
@@ -356,7 +439,7 @@ class Game:
     in force is centred."""
 
     def __init__(self, server, workdir, program=None, cfg=None, shim=None, display=True,
-                 time_file=None):
+                 time_file=None, preload=True, args=()):
         self.server = server
         self.workdir = workdir
         self.program = program or Paths.program
@@ -386,14 +469,16 @@ class Game:
         if time_file:
             shim["MINES_SHIM_TIME_FILE"] = time_file.path
         env.update(shim)
-        preload = [Paths.shim]
-        if Paths.sanitizer_runtime:
-            preload.insert(0, Paths.sanitizer_runtime)
-        env["LD_PRELOAD"] = ":".join(preload)
+        if preload:
+            libraries = [Paths.shim]
+            if Paths.sanitizer_runtime:
+                libraries.insert(0, Paths.sanitizer_runtime)
+            env["LD_PRELOAD"] = ":".join(libraries)
 
         self.stdout_file = open(os.path.join(self.private, "stdout"), "w+")
         self.stderr_file = open(os.path.join(self.private, "stderr"), "w+")
-        self.process = subprocess.Popen([self.program], cwd=workdir, env=env,
+        self.started = time.monotonic()
+        self.process = subprocess.Popen([self.program] + [str(a) for a in args], cwd=workdir, env=env,
                                         stdin=subprocess.DEVNULL, stdout=self.stdout_file,
                                         stderr=self.stderr_file)
         self.status = None
@@ -524,17 +609,23 @@ class Game:
 
     # --- what the X server shows
 
-    def shows(self, index, x, y):
-        """Whether the X screen shows picture `index` of game.dat at game position (x, y)."""
+    def shows(self, index, x, y, size=None):
+        """Whether the X screen shows picture `index` of game.dat at game position (x, y); with
+        `size`, only that top-left part of the picture is compared."""
         picture = pictures()[index]
+        w, h = size or (picture.width, picture.height)
         ox, oy = self.origin()
-        rows = self.server.grab(ox + x, oy + y, picture.width, picture.height)
-        palette = [shown_colour(c) for c in game_palette()]
+        rows = self.server.grab(ox + x, oy + y, w, h)
+        palette = shown_palette()
         for r, row in enumerate(rows):
-            wanted = picture.pixels[r * picture.width:(r + 1) * picture.width]
+            wanted = picture.pixels[r * picture.width:r * picture.width + w]
             if any(palette[i] != got for i, got in zip(wanted, row)):
                 return False
         return True
+
+    def shows_cell(self, index, c, r):
+        """Whether cell (c, r) shows picture `index`, while the pointer may point at the cell."""
+        return self.shows(index, *cell_position(c, r), size=CELL_IN_VIEW)
 
     def wait_shows(self, index, x, y, timeout=CONDITION_TIMEOUT):
         wait_for(lambda: self.shows(index, x, y), timeout,
