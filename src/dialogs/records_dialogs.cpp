@@ -1,5 +1,202 @@
 #include "dialogs/records_dialogs.h"
 
-// Placeholder until this module is written.
-void best_times_dialog() {}
-void new_record_dialog() {}
+#include <array>
+#include <cstring>
+
+#include "dialogs/settings.h"
+#include "game_state.h"
+#include "geometry.h"
+#include "resources.h"
+#include "shell/frame.h"
+#include "view/field.h"
+
+struct picture_button {
+   int dx, dy;                         // from the dialog's top-left corner
+   int w, h;
+   int raised, pressed;                // game.dat objects
+};
+
+static constexpr picture_button RESET_BUTTON = {60, 120, 92, 17, OBJ_RESET_UP, OBJ_RESET_DOWN};
+static constexpr picture_button BEST_TIMES_OK = {200, 120, 46, 17, OBJ_OK_UP, OBJ_OK_DOWN};
+static constexpr picture_button RECORD_OK = {5, 79, 46, 17, OBJ_OK_UP, OBJ_OK_DOWN};
+
+// Best-times dialog: centred 320 x 160.
+static constexpr int BEST_TIMES_HALF_W = 160;
+static constexpr int BEST_TIMES_HALF_H = 80;
+static constexpr int RECORD_LINE_DX = 110;
+static constexpr std::array<int, RECORD_COUNT> record_line_dy = {38, 63, 86};
+
+// New-record dialog: 250 x 100, its left edge 100 pixels left of the centre.
+static constexpr int NEW_RECORD_FROM_CENTRE_X = 100;
+static constexpr int NEW_RECORD_FROM_CENTRE_Y = 50;
+static constexpr int MESSAGE_DX = 7;
+static constexpr std::array<int, 3> message_dy = {22, 32, 42};
+static constexpr int NAME_DX = 17;
+static constexpr int NAME_DY = 61;
+static constexpr int CURSOR_DX = 15;
+static constexpr int CURSOR_TOP_DY = 60;
+static constexpr int CURSOR_BOTTOM_DY = 69;
+static constexpr const char *NAME_BLANKS = "            ";   // wider than any name, with room to spare
+
+static constexpr int FIRST_NAME_CHAR = 33;   // printable, space excluded
+static constexpr int LAST_NAME_CHAR = 126;
+static constexpr int CHAR_MASK = 0xff;       // readkey() keeps the character in its low byte
+
+static constexpr std::array<const char *, RECORD_COUNT> level_names = {"beginner", "intermediate", "expert"};
+
+static void draw_picture(int index, int x, int y)
+{
+   BITMAP *pic = picture(index);
+   blit(pic, back_buffer, 0, 0, x, y, pic->w, pic->h);
+}
+
+static void draw_hidden(int index, int x, int y)
+{
+   show_mouse(nullptr);
+   draw_picture(index, x, y);
+   show_mouse(screen);
+}
+
+static int button_under_pointer(const picture_button &b, int x, int y)
+{
+   return over_button(x + b.dx, y + b.dy, b.w, b.h, mouse_x, mouse_y);
+}
+
+static int button_pressed(const picture_button &b, int x, int y)
+{
+   return button_under_pointer(b, x, y) && mouse_b == 1;
+}
+
+// Holds the button down until the left button is let go; -1 when it was let go over the button.
+static int hold_button(const picture_button &b, int x, int y)
+{
+   draw_hidden(b.pressed, x + b.dx, y + b.dy);
+   while (mouse_b & 1)
+      pump_frame();
+   return button_under_pointer(b, x, y);
+}
+
+// Every line covers the same 24 character cells, so a reprint wipes the one before.
+static void print_record_lines(int x, int y)
+{
+   for (int i = 0; i < RECORD_COUNT; i++)
+      textprintf_ex(back_buffer, font, x + RECORD_LINE_DX, y + record_line_dy[i], COL_DIALOG_TEXT, COL_BLACK,
+                    "%-3d seconds   %-10s", best_time[i], best_name[i]);
+}
+
+static void repaint_field()
+{
+   show_mouse(nullptr);
+   clear_bitmap(back_buffer);
+   show_mouse(screen);
+   redraw_field();
+}
+
+void best_times_dialog()
+{
+   int x = screen_w / 2 - BEST_TIMES_HALF_W;
+   int y = screen_h / 2 - BEST_TIMES_HALF_H;
+
+   show_mouse(nullptr);
+   draw_picture(OBJ_BEST_TIMES_DIALOG, x, y);
+   draw_picture(BEST_TIMES_OK.raised, x + BEST_TIMES_OK.dx, y + BEST_TIMES_OK.dy);
+   draw_picture(RESET_BUTTON.raised, x + RESET_BUTTON.dx, y + RESET_BUTTON.dy);
+   print_record_lines(x, y);
+   show_mouse(screen);
+
+   for (;;) {
+      if (button_pressed(RESET_BUTTON, x, y)) {
+         int released_over = hold_button(RESET_BUTTON, x, y);
+         draw_hidden(RESET_BUTTON.raised, x + RESET_BUTTON.dx, y + RESET_BUTTON.dy);
+         if (released_over) {
+            for (int i = 0; i < RECORD_COUNT; i++) {
+               best_time[i] = NEUTRAL_TIME;
+               strcpy(best_name[i], NEUTRAL_NAME);
+            }
+            show_mouse(nullptr);
+            print_record_lines(x, y);
+            show_mouse(screen);
+            save_settings();
+         }
+      }
+
+      pump_frame();
+
+      if (button_pressed(BEST_TIMES_OK, x, y)) {
+         int released_over = hold_button(BEST_TIMES_OK, x, y);
+         draw_hidden(BEST_TIMES_OK.raised, x + BEST_TIMES_OK.dx, y + BEST_TIMES_OK.dy);
+         if (released_over) {
+            repaint_field();
+            return;
+         }
+      }
+   }
+}
+
+static void accept_record(const char *name)
+{
+   best_time[level - 1] = elapsed_seconds;
+   strcpy(best_name[level - 1], name);
+   save_settings();
+   repaint_field();
+}
+
+void new_record_dialog()
+{
+   // Custom fields keep no records.
+   if (level < LEVEL_BEGINNER || level > LEVEL_EXPERT)
+      return;
+
+   char name[NAME_CHARS + 1] = "";
+   const char *level_name = level_names[level - 1];
+   int x = screen_w / 2 - NEW_RECORD_FROM_CENTRE_X;
+   int y = screen_h / 2 - NEW_RECORD_FROM_CENTRE_Y;
+
+   show_mouse(nullptr);
+   draw_picture(OBJ_RECORD_DIALOG, x, y);
+   draw_picture(RECORD_OK.raised, x + RECORD_OK.dx, y + RECORD_OK.dy);
+   textout_ex(back_buffer, font, "You have the fastest time for", x + MESSAGE_DX, y + message_dy[0],
+              COL_DIALOG_TEXT, COL_BLACK);
+   textprintf_ex(back_buffer, font, x + MESSAGE_DX, y + message_dy[1], COL_DIALOG_TEXT, COL_BLACK, "the %s level.",
+                 level_name);
+   textout_ex(back_buffer, font, "Please type your name.", x + MESSAGE_DX, y + message_dy[2], COL_DIALOG_TEXT,
+              COL_BLACK);
+   show_mouse(screen);
+
+   for (;;) {
+      vline(back_buffer, x + CURSOR_DX, y + CURSOR_TOP_DY, y + CURSOR_BOTTOM_DY, COL_CURSOR);
+
+      if (keypressed()) {
+         // Codes 128..255 come out negative and so fail the printable test.
+         int c = static_cast<signed char>(readkey() & CHAR_MASK);
+         size_t length = strlen(name);
+         if (length < NAME_CHARS && c >= FIRST_NAME_CHAR && c <= LAST_NAME_CHAR) {
+            name[length] = static_cast<char>(c);
+            name[length + 1] = '\0';
+         }
+         if (key[KEY_DEL] && name[0] != '\0') {
+            memmove(name, name + 1, strlen(name));
+            show_mouse(nullptr);
+            textprintf_ex(back_buffer, font, x + NAME_DX, y + NAME_DY, COL_DIALOG_TEXT, COL_BLACK, "%s", NAME_BLANKS);
+            show_mouse(screen);
+         }
+         if (key[KEY_ESC])
+            return;
+         if (key[KEY_ENTER] && name[0] != '\0') {
+            accept_record(name);
+            return;
+         }
+      }
+
+      if (button_pressed(RECORD_OK, x, y)) {
+         if (hold_button(RECORD_OK, x, y) && name[0] != '\0') {
+            accept_record(name);
+            return;
+         }
+         draw_hidden(RECORD_OK.raised, x + RECORD_OK.dx, y + RECORD_OK.dy);
+      }
+
+      textprintf_ex(back_buffer, font, x + NAME_DX, y + NAME_DY, COL_TYPED_NAME, COL_BLACK, "%s", name);
+      pump_frame();
+   }
+}

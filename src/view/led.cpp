@@ -1,5 +1,56 @@
 #include "view/led.h"
 
-// Placeholder until this module is written.
-void draw_led_number(int, int, int) {}
-void update_clock() {}
+#include <ctime>
+
+#include "game_state.h"
+#include "geometry.h"
+#include "resources.h"
+
+static constexpr int BLANK_DIGIT = 10;   // digit value of the blank picture
+
+void draw_led_number(int value, int x, int y)
+{
+   // Three digits cannot show more; a long game or a huge custom field stops at the top.
+   if (value > LED_MAX)
+      value = LED_MAX;
+
+   int hundreds = BLANK_DIGIT;
+   int tens = BLANK_DIGIT;
+   const int shown = value;
+   if (shown > 99) {
+      hundreds = value / 100;
+      value -= 100 * hundreds;
+   }
+   if (shown > 9) {
+      tens = value / 10;
+      value -= 10 * tens;
+   }
+   const int digits[LED_DIGITS] = {hundreds, tens, value};
+
+   show_mouse(nullptr);
+   for (int slot = 0; slot < LED_DIGITS; slot++) {
+      int d = digits[slot];
+      if (d >= 0 && d <= BLANK_DIGIT)
+         blit(picture(OBJ_LED_0 + d), back_buffer, 0, 0, x + LED_DIGIT_W * slot, y, LED_DIGIT_W, LED_DIGIT_H);
+   }
+   show_mouse(back_buffer);
+}
+
+void update_clock()
+{
+   int clock_x = window_right() - CLOCK_FROM_RIGHT;
+
+   if (clock_state == 0) {
+      last_time_parity = time(nullptr) & 1;
+      elapsed_seconds = 0;
+   }
+   else if (clock_state == -1 && (time(nullptr) & 1) != last_time_parity) {
+      last_time_parity = time(nullptr) & 1;
+      if (game_won == 0)
+         elapsed_seconds++;
+   }
+
+   draw_led_number(elapsed_seconds, clock_x, LED_Y);
+   if (menu_open == 0)
+      draw_led_number(mines_left, MINE_COUNTER_X, LED_Y);
+}

@@ -1,0 +1,299 @@
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "board/board.h"
+#include "dialogs/records_dialogs.h"
+#include "dialogs/settings.h"
+#include "game_state.h"
+#include "geometry.h"
+#include "resources.h"
+#include "scripted_pump.h"
+#include "test_support.h"
+#include "view/field.h"
+
+namespace {
+
+// Dialog corners on the 800 x 600 back buffer of the tests.
+constexpr int BEST_X = 240, BEST_Y = 220;
+constexpr int RECORD_X = 300, RECORD_Y = 250;
+constexpr int LINE_X = BEST_X + 110;
+constexpr int LINE_Y[] = {BEST_Y + 38, BEST_Y + 63, BEST_Y + 86};
+constexpr int NAME_X = RECORD_X + 17, NAME_Y = RECORD_Y + 61;
+
+// The pointer over the middle of a button drawn at (bx, by).
+pump_step over(int bx, int by, int w, int h, int b) { return {bx + w / 2, by + h / 2, b}; }
+pump_step over_reset(int b) { return over(BEST_X + 60, BEST_Y + 120, 92, 17, b); }
+pump_step over_best_ok(int b) { return over(BEST_X + 200, BEST_Y + 120, 46, 17, b); }
+pump_step over_record_ok(int b) { return over(RECORD_X + 5, RECORD_Y + 79, 46, 17, b); }
+pump_step elsewhere(int b) { return {700, 580, b}; }
+
+pump_step typed(int character) { return {0, 0, 0, character}; }
+pump_step pressed(int scancode, int character) { return {0, 0, 0, scancode << 8 | character, scancode}; }
+const pump_step ENTER = pressed(KEY_ENTER, '\r');
+const pump_step ESCAPE = pressed(KEY_ESC, 27);
+const pump_step DELETE = pressed(KEY_DEL, 0);
+
+std::vector<pump_step> typing(const std::string &text)
+{
+   std::vector<pump_step> steps;
+   for (char ch : text)
+      steps.push_back(typed(static_cast<unsigned char>(ch)));
+   return steps;
+}
+
+std::vector<pump_step> operator+(std::vector<pump_step> a, const std::vector<pump_step> &b)
+{
+   a.insert(a.end(), b.begin(), b.end());
+   return a;
+}
+
+// Pixels at (x, y) that differ from `text` printed there on the text background.
+int text_mismatches(int x, int y, const std::string &text, int colour)
+{
+   BITMAP *expected = create_bitmap(text_length(font, text.c_str()), text_height(font));
+   textout_ex(expected, font, text.c_str(), 0, 0, colour, COL_BLACK);
+   int wrong = 0;
+   for (int py = 0; py < expected->h; py++)
+      for (int px = 0; px < expected->w; px++)
+         wrong += getpixel(back_buffer, x + px, y + py) != getpixel(expected, px, py);
+   destroy_bitmap(expected);
+   return wrong;
+}
+
+// Rows first..last of the new-record picture that differ from the back buffer.
+int record_picture_mismatches(int first, int last)
+{
+   BITMAP *pic = picture(OBJ_RECORD_DIALOG);
+   int wrong = 0;
+   for (int py = first; py <= last; py++)
+      for (int px = 0; px < pic->w; px++)
+         wrong += getpixel(back_buffer, RECORD_X + px, RECORD_Y + py) != getpixel(pic, px, py);
+   return wrong;
+}
+
+int off_black(int x1, int y1, int x2, int y2)
+{
+   int wrong = 0;
+   for (int y = y1; y <= y2; y++)
+      for (int x = x1; x <= x2; x++)
+         wrong += getpixel(back_buffer, x, y) != COL_BLACK;
+   return wrong;
+}
+
+class records : public ::testing::Test {
+ protected:
+   void SetUp() override
+   {
+      reset_game_state();
+      cols = rows = 8;
+      mine_total = 10;
+      create_board();
+   }
+
+   // Every safe cell open and every mine flagged, the clock running: the next redraw wins.
+   static void win_the_field()
+   {
+      clock_state = -1;
+      for (int c = 0; c < cols; c++)
+         for (int r = 0; r < rows; r++)
+            board_mask[c][r] = board_map[c][r] == CODE_MINE ? CODE_FLAG : board_map[c][r];
+   }
+
+   // The time and the name of a level's record as game.cfg now holds them.
+   static std::pair<int, std::string> saved_record(int index)
+   {
+      best_time[index] = 0;
+      strcpy(best_name[index], "-");
+      load_settings();
+      return {best_time[index], best_name[index]};
+   }
+};
+
+TEST_F(records, a_win_opens_the_dialog_only_below_a_level_record)
+{
+   struct win {
+      int level, elapsed, best, opens;
+   };
+   const std::vector<win> wins = {
+      {LEVEL_INTERMEDIATE, 57, 999, -1},
+      {LEVEL_BEGINNER, 41, 42, -1},
+      {LEVEL_BEGINNER, 42, 42, 0},
+      {LEVEL_EXPERT, 43, 42, 0},
+      {LEVEL_CUSTOM, 5, 999, 0},
+   };
+   for (const win &w : wins) {
+      SCOPED_TRACE(testing::Message() << "level " << w.level << ", " << w.elapsed << " s");
+      clear_bitmap(back_buffer);
+      level = w.level;
+      elapsed_seconds = w.elapsed;
+      for (int i = 0; i < RECORD_COUNT; i++)
+         best_time[i] = w.best;
+      win_the_field();
+      script_start({{}, ESCAPE});
+      redraw_field();
+      EXPECT_EQ(game_won, -1);
+      EXPECT_EQ(script_pumps() > 0 ? -1 : 0, w.opens);
+      EXPECT_EQ(record_picture_mismatches(0, 21) == 0 ? -1 : 0, w.opens);
+      clear_keybuf();
+   }
+   EXPECT_EQ(read_file(SETTINGS_FILE), "") << "leaving with ESC saves nothing";
+}
+
+TEST_F(records, escape_stores_nothing_and_leaves_the_dialog_on_the_buffer)
+{
+   level = LEVEL_INTERMEDIATE;
+   elapsed_seconds = 57;
+   win_the_field();
+   script_start(typing("Ann") + std::vector<pump_step>{ESCAPE});
+   redraw_field();
+
+   EXPECT_EQ(best_time[1], 999);
+   EXPECT_STREQ(best_name[1], "Anonymous");
+   EXPECT_EQ(read_file(SETTINGS_FILE), "");
+   // The picture stays, with its messages, where the dialog's drawing leaves it alone.
+   EXPECT_EQ(record_picture_mismatches(0, 21), 0);
+   EXPECT_EQ(record_picture_mismatches(50, 59), 0);
+   EXPECT_EQ(text_mismatches(RECORD_X + 7, RECORD_Y + 22, "You have the fastest time for", COL_DIALOG_TEXT), 0);
+   EXPECT_EQ(text_mismatches(RECORD_X + 7, RECORD_Y + 32, "the intermediate level.", COL_DIALOG_TEXT), 0);
+   EXPECT_EQ(text_mismatches(RECORD_X + 7, RECORD_Y + 42, "Please type your name.", COL_DIALOG_TEXT), 0);
+   EXPECT_EQ(text_mismatches(NAME_X, NAME_Y, "Ann", COL_TYPED_NAME), 0);
+   EXPECT_EQ(picture_mismatches(OBJ_OK_UP, RECORD_X + 5, RECORD_Y + 79), 0);
+   for (int y = RECORD_Y + 60; y <= RECORD_Y + 69; y++)
+      EXPECT_EQ(getpixel(back_buffer, RECORD_X + 15, y), COL_CURSOR) << "cursor at y " << y;
+}
+
+TEST_F(records, enter_stores_the_time_and_the_name_saves_and_repaints)
+{
+   level = LEVEL_INTERMEDIATE;
+   elapsed_seconds = 57;
+   win_the_field();
+   // Space and codes 128..255 are refused, % and ~ taken, and the eleventh character dropped.
+   script_start(typing("% ") + std::vector<pump_step>{typed(200), typed(255)} + typing("~abcdefghijk") +
+                std::vector<pump_step>{ENTER});
+   redraw_field();
+
+   EXPECT_EQ(script_steps_left(), 0);
+   EXPECT_EQ(best_time[1], 57);
+   EXPECT_STREQ(best_name[1], "%~abcdefgh");
+   EXPECT_EQ(best_time[0], 999);
+   EXPECT_EQ(best_time[2], 999);
+   EXPECT_EQ(off_black(RECORD_X, RECORD_Y, RECORD_X + 249, RECORD_Y + 99), 0) << "the dialog was cleared away";
+   EXPECT_EQ(picture_mismatches(OBJ_FACE_WON, face_x(), FACE_Y), 0) << "and the won field repainted";
+   EXPECT_EQ(saved_record(1), std::make_pair(57, std::string("%~abcdefgh")));
+}
+
+TEST_F(records, delete_takes_the_first_character_and_blanks_the_old_text)
+{
+   level = LEVEL_BEGINNER;
+   elapsed_seconds = 9;
+   win_the_field();
+   script_start(typing("abc") + std::vector<pump_step>{DELETE});
+   EXPECT_THROW(redraw_field(), script_exhausted);
+   // The blanking is printed first, then the shorter name over it.
+   EXPECT_EQ(text_mismatches(NAME_X, NAME_Y, "bc", COL_TYPED_NAME), 0);
+   EXPECT_EQ(off_black(NAME_X + 16, NAME_Y, NAME_X + 12 * 8 - 1, NAME_Y + 7), 0);
+
+   script_start(typing("abc") + std::vector<pump_step>{DELETE, ENTER});
+   redraw_field();
+   EXPECT_STREQ(best_name[0], "bc");
+}
+
+TEST_F(records, an_empty_name_is_never_accepted)
+{
+   level = LEVEL_EXPERT;
+   elapsed_seconds = 300;
+   win_the_field();
+   script_start({DELETE, ENTER, over_record_ok(1), over_record_ok(0), {}});
+   EXPECT_THROW(redraw_field(), script_exhausted);
+   EXPECT_EQ(best_time[2], 999);
+   EXPECT_EQ(read_file(SETTINGS_FILE), "");
+   EXPECT_EQ(picture_mismatches(OBJ_OK_UP, RECORD_X + 5, RECORD_Y + 79), 0) << "the button came back up";
+}
+
+TEST_F(records, the_accept_button_takes_the_name_when_released_over_itself)
+{
+   level = LEVEL_BEGINNER;
+   elapsed_seconds = 12;
+   win_the_field();
+   script_start(typing("Zoe") + std::vector<pump_step>{over_record_ok(1), elsewhere(0), {}});
+   EXPECT_THROW(redraw_field(), script_exhausted);
+   EXPECT_EQ(best_time[0], 999) << "released elsewhere";
+   EXPECT_EQ(picture_mismatches(OBJ_OK_UP, RECORD_X + 5, RECORD_Y + 79), 0);
+
+   script_start(typing("Zoe") + std::vector<pump_step>{over_record_ok(1), over_record_ok(0)});
+   redraw_field();
+   EXPECT_EQ(best_time[0], 12);
+   EXPECT_STREQ(best_name[0], "Zoe");
+   EXPECT_EQ(saved_record(0), std::make_pair(12, std::string("Zoe")));
+}
+
+void set_records()
+{
+   const int times[] = {7, 120, 999};
+   const char *names[] = {"zed42", "Bo", "Anonymous"};
+   for (int i = 0; i < RECORD_COUNT; i++) {
+      best_time[i] = times[i];
+      strcpy(best_name[i], names[i]);
+   }
+}
+
+TEST_F(records, the_best_times_list_prints_each_record_in_its_24_cells)
+{
+   set_records();
+   script_start({});
+   EXPECT_THROW(best_times_dialog(), script_exhausted);
+   EXPECT_EQ(picture_mismatches(OBJ_OK_UP, BEST_X + 200, BEST_Y + 120), 0);
+   EXPECT_EQ(picture_mismatches(OBJ_RESET_UP, BEST_X + 60, BEST_Y + 120), 0);
+   const char *lines[] = {"7   seconds   zed42     ", "120 seconds   Bo        ", "999 seconds   Anonymous "};
+   for (int i = 0; i < RECORD_COUNT; i++)
+      EXPECT_EQ(text_mismatches(LINE_X, LINE_Y[i], lines[i], COL_DIALOG_TEXT), 0) << lines[i];
+}
+
+TEST_F(records, the_reset_acts_only_when_released_over_its_button)
+{
+   struct gesture {
+      const char *what;
+      std::vector<pump_step> steps;
+      int resets;
+   };
+   const std::vector<gesture> gestures = {
+      {"released elsewhere", {over_reset(1), elsewhere(1), elsewhere(0)}, 0},
+      {"both buttons do not press it", {over_reset(3), over_reset(0)}, 0},
+      {"released over it", {over_reset(1), over_reset(1), over_reset(0)}, -1},
+   };
+   for (const gesture &g : gestures) {
+      SCOPED_TRACE(g.what);
+      remove(SETTINGS_FILE);
+      set_records();
+      script_start(g.steps);
+      EXPECT_THROW(best_times_dialog(), script_exhausted) << "the dialog stays open";
+      EXPECT_EQ(picture_mismatches(OBJ_RESET_UP, BEST_X + 60, BEST_Y + 120), 0);
+      const char *first_line = g.resets ? "999 seconds   Anonymous " : "7   seconds   zed42     ";
+      EXPECT_EQ(text_mismatches(LINE_X, LINE_Y[0], first_line, COL_DIALOG_TEXT), 0);
+      EXPECT_EQ(best_time[0], g.resets ? 999 : 7);
+      if (!g.resets) {
+         EXPECT_EQ(read_file(SETTINGS_FILE), "");
+         continue;
+      }
+      for (int i = 0; i < RECORD_COUNT; i++) {
+         EXPECT_STREQ(best_name[i], "Anonymous");
+         EXPECT_EQ(saved_record(i), std::make_pair(999, std::string("Anonymous")));
+      }
+   }
+}
+
+TEST_F(records, the_best_times_list_closes_on_accept_and_ignores_escape)
+{
+   set_records();
+   script_start({ESCAPE, over_best_ok(3), over_best_ok(1), elsewhere(0), over_best_ok(1), over_best_ok(0)});
+   best_times_dialog();
+   EXPECT_EQ(script_steps_left(), 0) << "a release elsewhere kept it open";
+   EXPECT_EQ(quit_requested, -1) << "the pump took the ESC";
+   EXPECT_EQ(off_black(BEST_X, BEST_Y, BEST_X + 319, BEST_Y + 159), 0);
+   EXPECT_EQ(picture_mismatches(OBJ_FACE_NORMAL, face_x(), FACE_Y), 0) << "the field was repainted";
+   EXPECT_EQ(best_time[0], 7);
+}
+
+} // namespace
