@@ -27,7 +27,6 @@ START_TIMEOUT = 15.0  # seconds for the program to answer its first key (sanitiz
 EXIT_TIMEOUT = 10.0
 CONDITION_TIMEOUT = 5.0
 POLL = 0.005
-HOLD = 0.15  # a button held without a visible effect to wait for
 
 PALETTE_OBJECT = 31
 OBJECT_COUNT = 47
@@ -226,6 +225,36 @@ def known_board(seed, cols, rows, mines):
                                   if 0 <= c + dc < cols and 0 <= r + dr < rows
                                   and board[c + dc][r + dr] == MINE)
     return board
+
+
+FACE_Y = 19
+LED_Y = 24
+LED_DIGIT_W = 15
+LED_BLANK = 26
+LED_ZERO = 16
+
+
+def window_right(cols):
+    return cols * 20 + 10
+
+
+def window_bottom(rows):
+    return rows * 20 + 55
+
+
+def face_x(cols):
+    return window_right(cols) // 2 - 15
+
+
+def clock_x(cols):
+    return window_right(cols) - 50
+
+
+def led_objects(value):
+    """The three digit pictures of an LED display showing 0..999: leading zeros blank."""
+    hundreds = LED_ZERO + value // 100 if value > 99 else LED_BLANK
+    tens = LED_ZERO + value // 10 % 10 if value > 9 else LED_BLANK
+    return [hundreds, tens, LED_ZERO + value % 10]
 
 
 def cell_position(c, r):
@@ -538,21 +567,37 @@ class Game:
         ox, oy = self.origin()
         self.server.xdotool("mousemove", ox + x, oy + y)
 
-    def park(self):
-        """Moves the pointer to the bottom right corner of the mode, away from the window."""
+    def park(self, settle=True):
+        """Moves the pointer to the bottom right corner of the mode, away from the window, and
+        unless told otherwise waits until the pointer is drawn there (where C is a letter for a
+        dialog, the caller waits for what it expects on the screen instead)."""
         self.move(self.screen_w - 1, self.screen_h - 1)
+        if settle:
+            self.sync()
 
     def press(self, button=1, until=None, what="the press to show"):
+        """Presses a button and waits until the game shows it has seen it, or, with nothing to
+        show, until it has run a pass of its loops since."""
         self.server.xdotool("mousedown", button)
-        if until:
-            wait_for(until, what=what)
-        else:
-            time.sleep(HOLD)
+        self._settle(until, what)
 
     def release(self, button=1, until=None, what="the release to show"):
         self.server.xdotool("mouseup", button)
+        self._settle(until, what)
+
+    def _settle(self, until, what):
         if until:
             wait_for(until, what=what)
+        else:
+            self.sync()
+
+    def sync(self):
+        """Returns once the game has run its main loop past every X event sent so far. Allegro
+        takes the X events in order, so a C answered after them was read after them; three such
+        round trips contain a whole pass of the main loop, pointer dispatch included. Only for
+        places where C is not a character a dialog would take."""
+        for _ in range(3):
+            self.screenshot()
 
     def click(self, x, y, button=1, pressed=None, done=None):
         self.move(x, y)
@@ -562,16 +607,20 @@ class Game:
     def key(self, name):
         self.server.xdotool("key", name)
 
-    def hold_key(self, name, until=None, seconds=HOLD, what="the key to act"):
-        """Holds a key that the game tests in key[] while it reads the buffer."""
-        self.server.xdotool("keydown", name)
-        try:
-            if until:
-                wait_for(until, what=what)
-            else:
-                time.sleep(seconds)
-        finally:
-            self.server.xdotool("keyup", name)
+    def hold_key(self, name, until, what="the key to act", attempts=3):
+        """Holds a key that the game tests in key[] when it reads a key from the buffer, until
+        `until` holds. The frame pump reads the same buffer, so a key it took first is pressed
+        again."""
+        for attempt in range(attempts):
+            self.server.xdotool("keydown", name)
+            try:
+                wait_for(until, timeout=1.0, what=what)
+                return
+            except AssertionError:
+                if attempt == attempts - 1:
+                    raise
+            finally:
+                self.server.xdotool("keyup", name)
 
     # --- files the program writes
 
@@ -627,8 +676,17 @@ class Game:
         """Whether cell (c, r) shows picture `index`, while the pointer may point at the cell."""
         return self.shows(index, *cell_position(c, r), size=CELL_IN_VIEW)
 
-    def wait_shows(self, index, x, y, timeout=CONDITION_TIMEOUT):
-        wait_for(lambda: self.shows(index, x, y), timeout,
+    def shows_number(self, value, x, y=LED_Y):
+        """Whether the LED display at (x, y) shows `value`."""
+        return all(self.shows(index, x + LED_DIGIT_W * i, y)
+                   for i, index in enumerate(led_objects(value)))
+
+    def wait_number(self, value, x, y=LED_Y, timeout=CONDITION_TIMEOUT):
+        wait_for(lambda: self.shows_number(value, x, y), timeout,
+                 "the LED display at (%d, %d) to show %d" % (x, y, value))
+
+    def wait_shows(self, index, x, y, timeout=CONDITION_TIMEOUT, size=None):
+        wait_for(lambda: self.shows(index, x, y, size), timeout,
                  "object %d to show at (%d, %d)" % (index, x, y))
 
 
@@ -696,6 +754,16 @@ class GameTest(unittest.TestCase):
         """ESC, and a clean end with status 0."""
         game.key("Escape")
         self.finish(game, 0)
+
+    def assertNumber(self, shot, value, x, y=LED_Y):
+        """The LED display at (x, y) of the screenshot shows `value`."""
+        for i, index in enumerate(led_objects(value)):
+            self.assertShot(shot, index, x + LED_DIGIT_W * i, y)
+
+    def assertColour(self, shot, x1, y1, x2, y2, colour):
+        """Every pixel of the inclusive rectangle holds palette index `colour`."""
+        found = set(shot.region(x1, y1, x2 - x1 + 1, y2 - y1 + 1))
+        self.assertEqual(found, {colour}, "colours in (%d, %d)-(%d, %d)" % (x1, y1, x2, y2))
 
     def assertShot(self, shot, index, x, y):
         """Picture `index` of game.dat at (x, y) of the screenshot, pixel for pixel."""
