@@ -1,12 +1,20 @@
-// Draws every picture and the palette of game.dat into 8-bit BMP files for Allegro's dat.
+// Draws every picture and the palette of game.dat into 8-bit BMP files for Allegro's dat,
+// with a contact sheet of them all and the game's icon beside them.
 #include <allegro.h>
 #include <cerrno>
 #include <cstdio>
 #include <string>
 
+#include "art_dialogs.h"
+#include "art_kit.h"
+#include "art_menus.h"
+#include "art_palette.h"
+#include "art_play.h"
+#include "contact_sheet.h"
+#include "icon.h"
 #include "resources.h"
 
-static constexpr int PALETTE_SWATCH = 16;  // the palette file shows every colour once
+static constexpr int PALETTE_SWATCH = 16;  // the palette's file shows every colour once
 
 // File names sort like the indices, so a sorted listing of the folder is the datafile's order.
 static constexpr std::array<const char *, OBJ_COUNT> object_names = {{
@@ -22,53 +30,77 @@ static constexpr std::array<const char *, OBJ_COUNT> object_names = {{
    "45_cell_2", "46_cell_wrong_flag",
 }};
 
-static PALETTE game_palette;
-
-static void make_palette()
+// The neighbour count each number picture shows, by object.
+static int cell_count(int index)
 {
-   for (int i = 0; i < PAL_SIZE; i++) {
-      game_palette[i].r = static_cast<unsigned char>((i * 7) & 63);
-      game_palette[i].g = static_cast<unsigned char>((i * 13) & 63);
-      game_palette[i].b = static_cast<unsigned char>((i * 29) & 63);
+   switch (index) {
+   case OBJ_CELL_1: return 1;
+   case OBJ_CELL_2: return 2;
+   case OBJ_CELL_3: return 3;
+   case OBJ_CELL_4: return 4;
+   case OBJ_CELL_5: return 5;
+   case OBJ_CELL_6: return 6;
+   case OBJ_CELL_7: return 7;
+   case OBJ_CELL_8: return 8;
+   default: return 0;
    }
-   game_palette[COL_BLACK] = {0, 0, 0, 0};
-   game_palette[COL_MENU_TEXT] = {0, 0, 0, 0};
-   game_palette[COL_PANEL] = {48, 48, 48, 0};
-   game_palette[COL_LIGHT_EDGE] = {63, 63, 63, 0};
-   game_palette[COL_DARK_EDGE] = {32, 32, 32, 0};
-   game_palette[COL_MENU_LIT_BACK] = {0, 0, 32, 0};
-   game_palette[COL_DIALOG_TEXT] = {63, 63, 63, 0};
-   game_palette[COL_TYPED_NAME] = {63, 63, 0, 0};
-   game_palette[COL_CURSOR] = {63, 63, 63, 0};
 }
 
 static void draw_object(int index, BITMAP *bmp)
 {
-   clear_to_color(bmp, COL_PANEL);
-   rect(bmp, 0, 0, bmp->w - 1, bmp->h - 1, COL_DARK_EDGE);
-   line(bmp, 0, 0, bmp->w - 1, 0, COL_LIGHT_EDGE);
-   textprintf_ex(bmp, font, 2, 2, COL_MENU_TEXT, COL_PANEL, "%d", index);
+   if (cell_count(index)) {
+      draw_cell_number(bmp, cell_count(index));
+      return;
+   }
+   if (index >= OBJ_LED_0 && index <= OBJ_LED_BLANK) {
+      draw_led_digit(bmp, index - OBJ_LED_0);
+      return;
+   }
+   switch (index) {
+   case OBJ_CELL_COVERED: draw_cell_covered(bmp); break;
+   case OBJ_CELL_OPEN: draw_cell_open(bmp); break;
+   case OBJ_CELL_FLAG: draw_cell_flag(bmp); break;
+   case OBJ_CELL_QUESTION: draw_cell_question(bmp); break;
+   case OBJ_CELL_MINE: draw_cell_mine(bmp); break;
+   case OBJ_CELL_EXPLODED: draw_cell_exploded(bmp); break;
+   case OBJ_CELL_WRONG_FLAG: draw_cell_wrong_flag(bmp); break;
+   case OBJ_CANCEL_UP: button_picture(bmp, "Cancel", 0); break;
+   case OBJ_CANCEL_DOWN: button_picture(bmp, "Cancel", -1); break;
+   case OBJ_OK_UP: button_picture(bmp, "OK", 0); break;
+   case OBJ_OK_DOWN: button_picture(bmp, "OK", -1); break;
+   case OBJ_RESET_UP: button_picture(bmp, "Reset", 0); break;
+   case OBJ_RESET_DOWN: button_picture(bmp, "Reset", -1); break;
+   case OBJ_CHECK_MARK: draw_check_mark(bmp); break;
+   case OBJ_CUSTOM_DIALOG: draw_custom_dialog(bmp); break;
+   case OBJ_BEST_TIMES_DIALOG: draw_best_times_dialog(bmp); break;
+   case OBJ_RECORD_DIALOG: draw_record_dialog(bmp); break;
+   case OBJ_GAME_MENU: draw_game_menu(bmp); break;
+   case OBJ_SECOND_MENU: draw_second_menu(bmp); break;
+   case OBJ_MENU_BAR: draw_menu_bar(bmp, TITLE_NONE); break;
+   case OBJ_MENU_BAR_FIRST: draw_menu_bar(bmp, TITLE_FIRST); break;
+   case OBJ_MENU_BAR_SECOND: draw_menu_bar(bmp, TITLE_SECOND); break;
+   case OBJ_FACE_NORMAL: draw_face(bmp, FACE_SMILE); break;
+   case OBJ_FACE_CELL_PRESSED: draw_face(bmp, FACE_OH); break;
+   case OBJ_FACE_PRESSED: draw_face(bmp, FACE_SMILE_PRESSED); break;
+   case OBJ_FACE_LOST: draw_face(bmp, FACE_LOST); break;
+   case OBJ_FACE_WON: draw_face(bmp, FACE_WON); break;
+   default: break;
+   }
 }
 
-static int save_object(const std::string &folder, int index)
+// The picture of an object; dat takes the palette from the colours of a small image.
+static BITMAP *make_object(int index)
 {
-   std::string path = folder + "/" + object_names[index] + ".bmp";
    const catalogue_entry &entry = catalogue[index];
-   int w = entry.type == DAT_PALETTE ? PALETTE_SWATCH : entry.w;
-   int h = entry.type == DAT_PALETTE ? PALETTE_SWATCH : entry.h;
-   BITMAP *bmp = create_bitmap_ex(8, w, h);
-   if (!bmp)
-      return -1;
    if (entry.type == DAT_PALETTE) {
+      BITMAP *bmp = create_bitmap_ex(8, PALETTE_SWATCH, PAL_SIZE / PALETTE_SWATCH);
       for (int i = 0; i < PAL_SIZE; i++)
          putpixel(bmp, i % PALETTE_SWATCH, i / PALETTE_SWATCH, i);
+      return bmp;
    }
-   else {
-      draw_object(index, bmp);
-   }
-   int result = save_bmp(path.c_str(), bmp, game_palette);
-   destroy_bitmap(bmp);
-   return result;
+   BITMAP *bmp = create_bitmap_ex(8, entry.w, entry.h);
+   draw_object(index, bmp);
+   return bmp;
 }
 
 int main(int argc, char **argv)
@@ -81,13 +113,30 @@ int main(int argc, char **argv)
       fprintf(stderr, "Allegro could not start\n");
       return 1;
    }
-   make_palette();
+   std::string folder = argv[1];
+   PALETTE pal;
+   make_palette(pal);
+
+   std::array<BITMAP *, OBJ_COUNT> pictures;
+   int failed = 0;
    for (int index = 0; index < OBJ_COUNT; index++) {
-      if (save_object(argv[1], index) != 0) {
-         fprintf(stderr, "could not write %s in %s\n", object_names[index], argv[1]);
-         return 1;
+      pictures[index] = make_object(index);
+      std::string path = folder + "/" + object_names[index] + ".bmp";
+      if (save_bmp(path.c_str(), pictures[index], pal) != 0) {
+         fprintf(stderr, "could not write %s\n", path.c_str());
+         failed = 1;
       }
    }
-   return 0;
+   if (write_contact_sheet((folder + "/contact_sheet.png").c_str(), pictures, object_names, pal) != 0) {
+      fprintf(stderr, "could not write the contact sheet in %s\n", folder.c_str());
+      failed = 1;
+   }
+   if (write_icons(folder + "/icons", pal) != 0) {
+      fprintf(stderr, "could not write the icons in %s\n", folder.c_str());
+      failed = 1;
+   }
+   for (BITMAP *bmp : pictures)
+      destroy_bitmap(bmp);
+   return failed;
 }
 END_OF_MAIN()

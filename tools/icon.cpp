@@ -1,0 +1,141 @@
+#include "icon.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+#include "art_palette.h"
+#include "contact_sheet.h"
+#include "png_file.h"
+
+static constexpr std::array<int, 8> icon_sizes = {16, 22, 24, 32, 48, 64, 128, 256};
+static constexpr int SAMPLES = 4;      // per pixel and axis, for smooth edges
+
+// The face in units of its radius, centred at the origin, y growing downwards.
+static constexpr double EYE_X = 0.34, EYE_Y = -0.26, EYE_RX = 0.11, EYE_RY = 0.17;
+static constexpr double SMILE_Y = -0.08, SMILE_R = 0.55;
+static constexpr double SMILE_FROM = 0.30, SMILE_TO = 2.84;  // radians, below the centre
+
+struct colour {
+   double r, g, b, a;
+};
+
+static colour from_palette(const RGB *pal, int index)
+{
+   const RGB &c = pal[index];
+   return {png_level(c.r) / 255.0, png_level(c.g) / 255.0, png_level(c.b) / 255.0, 1.0};
+}
+
+static colour mix(const colour &a, const colour &b, double t)
+{
+   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.0};
+}
+
+// Distance from (x, y) to the smile's arc, with round ends.
+static double smile_distance(double x, double y)
+{
+   double dy = y - SMILE_Y;
+   double angle = std::atan2(dy, x);
+   if (angle >= SMILE_FROM && angle <= SMILE_TO)
+      return std::fabs(std::hypot(x, dy) - SMILE_R);
+   double ends[2] = {SMILE_FROM, SMILE_TO};
+   double best = 1e9;
+   for (double end : ends)
+      best = std::min(best, std::hypot(x - SMILE_R * std::cos(end), dy - SMILE_R * std::sin(end)));
+   return best;
+}
+
+// What the face shows at a point given in units of its radius; transparent outside.
+static colour face_sample(double x, double y, double stroke, const RGB *pal)
+{
+   double d = std::hypot(x, y);
+   colour ink = from_palette(pal, ART_INK);
+   if (d > 1.0)
+      return {0, 0, 0, 0};
+   if (d > 1.0 - stroke)
+      return ink;
+   double ex = std::fabs(x) - EYE_X, ey = y - EYE_Y;
+   if ((ex * ex) / (EYE_RX * EYE_RX) + (ey * ey) / (EYE_RY * EYE_RY) <= 1.0)
+      return ink;
+   if (smile_distance(x, y) <= stroke * 0.75)
+      return ink;
+
+   // Lit from the top left: a soft highlight and a darker rim at the bottom right.
+   colour face = from_palette(pal, ART_FACE);
+   double rim = std::hypot(x + 0.25, y + 0.25) / 1.25;
+   colour shaded = mix(face, from_palette(pal, ART_FACE_SHADE), std::pow(std::min(rim, 1.0), 3.0));
+   double glow = std::hypot((x + 0.4) / 0.3, (y + 0.62) / 0.14);
+   if (glow < 1.0)
+      shaded = mix(shaded, from_palette(pal, ART_FACE_LIGHT), (1.0 - glow) * 0.9);
+   return shaded;
+}
+
+// At the smallest size smooth edges only blur, so that face is drawn pixel by pixel.
+static constexpr int SMALL_ICON = 16;
+static const char *const small_face[SMALL_ICON] = {
+   ".....######.....", "...##yyyyyy##...", "..#yllyyyyyyy#..", ".#yllyyyyyyyyy#.",
+   ".#yyyyyyyyyyyy#.", "#yyyy#yyyy#yyyy#", "#yyyy#yyyy#yyyy#", "#yyyyyyyyyyyyyy#",
+   "#yyyyyyyyyyyyys#", "#yy#yyyyyyyy#ys#", "#yyy#yyyyyy#yys#", ".#yyy######yys#.",
+   ".#yyyyyyyyyyss#.", "..#yyyyyyysss#..", "...##ssssss##...", ".....######.....",
+};
+
+static std::vector<uint8_t> draw_small_face(const RGB *pal)
+{
+   std::vector<uint8_t> rgba;
+   for (const char *row : small_face) {
+      for (const char *c = row; *c; c++) {
+         int index = *c == '#' ? ART_INK : *c == 'l' ? ART_FACE_LIGHT : *c == 's' ? ART_FACE_SHADE : ART_FACE;
+         const RGB &p = pal[index];
+         uint8_t alpha = *c == '.' ? 0 : 255;
+         rgba.insert(rgba.end(), {png_level(p.r), png_level(p.g), png_level(p.b), alpha});
+      }
+   }
+   return rgba;
+}
+
+static std::vector<uint8_t> render_face(int size, const RGB *pal)
+{
+   if (size == SMALL_ICON)
+      return draw_small_face(pal);
+
+   // Keep the outline at least one pixel wide on the smallest icons.
+   double radius = size / 2.0 - 0.5;
+   double stroke = std::max(1.0 / radius, 0.075);
+   std::vector<uint8_t> rgba;
+   rgba.reserve(static_cast<size_t>(size) * size * 4);
+   for (int py = 0; py < size; py++) {
+      for (int px = 0; px < size; px++) {
+         double r = 0, g = 0, b = 0, a = 0;
+         for (int sy = 0; sy < SAMPLES; sy++) {
+            for (int sx = 0; sx < SAMPLES; sx++) {
+               double x = (px + (sx + 0.5) / SAMPLES - size / 2.0) / radius;
+               double y = (py + (sy + 0.5) / SAMPLES - size / 2.0) / radius;
+               colour c = face_sample(x, y, stroke, pal);
+               r += c.r * c.a;
+               g += c.g * c.a;
+               b += c.b * c.a;
+               a += c.a;
+            }
+         }
+         auto level = [](double v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+         double n = SAMPLES * SAMPLES;
+         rgba.insert(rgba.end(), {level(a > 0 ? r / a : 0), level(a > 0 ? g / a : 0),
+                                  level(a > 0 ? b / a : 0), level(a / n)});
+      }
+   }
+   return rgba;
+}
+
+int write_icons(const std::string &folder, const RGB *pal)
+{
+   for (int size : icon_sizes) {
+      std::string dir = folder + "/" + std::to_string(size) + "x" + std::to_string(size);
+      std::error_code failed;
+      std::filesystem::create_directories(dir, failed);
+      if (failed || write_png((dir + "/mines.png").c_str(), size, size, render_face(size, pal)) != 0)
+         return -1;
+   }
+   return 0;
+}
