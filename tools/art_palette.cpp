@@ -53,3 +53,8 @@ void make_palette(PALETTE pal)
       set(pal, ART_TITLE_FIRST + step, shade * 4 / 63, shade * 30 / 63, 32 + shade * 22 / 63);
    }
 }
+
+unsigned char eight_bit_level(unsigned char six_bit)
+{
+   return static_cast<unsigned char>(six_bit * 255 / 63);
+}

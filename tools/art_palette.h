@@ -36,3 +36,6 @@ constexpr int ART_TITLE_FIRST = 64;    // title bars shade from dark to light bl
 constexpr int ART_TITLE_STEPS = 32;
 
 void make_palette(PALETTE pal);
+
+// A palette level (0..63) as the 0..255 of image files.
+unsigned char eight_bit_level(unsigned char six_bit);

@@ -104,12 +104,16 @@ void draw_cell_exploded(BITMAP *bmp)
    draw_mine(bmp);
 }
 
+// The mine crossed out in red, two pixels thick, from corner to corner of the opened area.
+static constexpr int CROSS_FIRST = 3, CROSS_LAST = 16;
+
 void draw_cell_wrong_flag(BITMAP *bmp)
 {
    draw_cell_mine(bmp);
-   for (int i = 3; i <= 16; i++) {
+   for (int i = CROSS_FIRST; i <= CROSS_LAST; i++) {
+      int mirrored = CELL_LAST - i;
       rectfill(bmp, i, i, i + 1, i + 1, ART_RED);
-      rectfill(bmp, CELL_LAST + 1 - i - 1, i, CELL_LAST + 1 - i, i + 1, ART_RED);
+      rectfill(bmp, mirrored, i, mirrored + 1, i + 1, ART_RED);
    }
 }
 

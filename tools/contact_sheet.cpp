@@ -16,11 +16,6 @@ static constexpr int LABEL_H = (FONT_ROWS + 2) * LABEL_SCALE;
 static constexpr int SWATCH = 4;       // side of one colour of the palette on the sheet
 static constexpr int CHECKER = 4;      // see-through pixels of the drop-downs show as a checkerboard
 
-unsigned char png_level(unsigned char six_bit)
-{
-   return static_cast<unsigned char>(six_bit * 255 / 63);
-}
-
 static BITMAP *palette_swatches()
 {
    BITMAP *bmp = create_bitmap_ex(8, PAL_SIZE / 16 * SWATCH, PAL_SIZE / 16 * SWATCH);
@@ -108,7 +103,7 @@ int write_contact_sheet(const char *path, const std::array<BITMAP *, OBJ_COUNT> 
    for (int y = 0; y < sheet_h; y++) {
       for (int x = 0; x < SHEET_W; x++) {
          const RGB &c = pal[getpixel(sheet, x, y)];
-         rgba.insert(rgba.end(), {png_level(c.r), png_level(c.g), png_level(c.b), 255});
+         rgba.insert(rgba.end(), {eight_bit_level(c.r), eight_bit_level(c.g), eight_bit_level(c.b), 255});
       }
    }
    destroy_bitmap(sheet);

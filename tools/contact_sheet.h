@@ -9,6 +9,3 @@
 // `pictures` holds the drawn objects by index (the palette's entry is unused); `names` label them.
 int write_contact_sheet(const char *path, const std::array<BITMAP *, OBJ_COUNT> &pictures,
                         const std::array<const char *, OBJ_COUNT> &names, const RGB *pal);
-
-// Converts palette colours (0..63 per channel) to the 0..255 of image files.
-unsigned char png_level(unsigned char six_bit);

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "art_palette.h"
-#include "contact_sheet.h"
 #include "png_file.h"
 
 static constexpr std::array<int, 8> icon_sizes = {16, 22, 24, 32, 48, 64, 128, 256};
@@ -25,7 +24,7 @@ struct colour {
 static colour from_palette(const RGB *pal, int index)
 {
    const RGB &c = pal[index];
-   return {png_level(c.r) / 255.0, png_level(c.g) / 255.0, png_level(c.b) / 255.0, 1.0};
+   return {eight_bit_level(c.r) / 255.0, eight_bit_level(c.g) / 255.0, eight_bit_level(c.b) / 255.0, 1.0};
 }
 
 static colour mix(const colour &a, const colour &b, double t)
@@ -89,7 +88,7 @@ static std::vector<uint8_t> draw_small_face(const RGB *pal)
          int index = *c == '#' ? ART_INK : *c == 'l' ? ART_FACE_LIGHT : *c == 's' ? ART_FACE_SHADE : ART_FACE;
          const RGB &p = pal[index];
          uint8_t alpha = *c == '.' ? 0 : 255;
-         rgba.insert(rgba.end(), {png_level(p.r), png_level(p.g), png_level(p.b), alpha});
+         rgba.insert(rgba.end(), {eight_bit_level(p.r), eight_bit_level(p.g), eight_bit_level(p.b), alpha});
       }
    }
    return rgba;
