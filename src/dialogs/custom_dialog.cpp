@@ -1,4 +1,179 @@
 #include "dialogs/custom_dialog.h"
 
-// Placeholder until this module is written.
-int custom_field_dialog() { return 0; }
+#include <array>
+#include <cstdlib>
+#include <cstring>
+
+#include "geometry.h"
+#include "input/pointer.h"
+#include "resources.h"
+#include "shell/frame.h"
+#include "view/field.h"
+
+static constexpr int DIALOG_SIZE = catalogue[OBJ_CUSTOM_DIALOG].w;   // a square, centred on the screen
+
+static constexpr int BUTTON_W = catalogue[OBJ_OK_UP].w;
+static constexpr int BUTTON_H = catalogue[OBJ_OK_UP].h;
+static constexpr int ACCEPT_X = 10;
+static constexpr int CANCEL_X = 70;
+static constexpr int BUTTONS_Y = 100;
+
+static constexpr int FIELD_LEFT_X = 60;   // the field areas, all inclusive
+static constexpr int FIELD_RIGHT_X = 93;
+static constexpr int TEXT_X = 64;
+static constexpr int CURSOR_X = 62;
+static constexpr int CURSOR_LENGTH = 10;
+
+static constexpr int MOST_DIGITS = 3;
+static constexpr unsigned CHARACTER_BITS = 0xff;   // readkey() keeps the character in its low byte
+
+static constexpr int FEWEST_CELLS_A_SIDE = 7;
+
+// Positions are relative to the dialog's top-left corner.
+struct entry_field {
+   int length;   // most characters
+   int area_top, area_bottom;
+   int cursor_top;
+   int text_y;
+   int blank_x, blank_y;   // where Delete prints its spaces
+};
+
+enum { ROWS_FIELD, COLUMNS_FIELD, MINES_FIELD, FIELD_COUNT };
+
+static constexpr std::array<entry_field, FIELD_COUNT> fields = {{
+    {2, 7, 19, 8, 9, 64, 9},
+    {2, 27, 38, 27, 28, 63, 28},
+    {3, 45, 56, 45, 47, 63, 46},
+}};
+
+struct size_limit {
+   int screen_w;
+   int most_cols, most_rows;   // the window still fits on the screen
+};
+
+static constexpr std::array<size_limit, 3> limits = {{{640, 31, 21}, {800, 39, 27}, {1024, 50, 35}}};
+
+static void draw_picture(int index, int x, int y)
+{
+   BITMAP *pic = picture(index);
+   show_mouse(nullptr);
+   blit(pic, back_buffer, 0, 0, x, y, pic->w, pic->h);
+   show_mouse(screen);
+}
+
+static void draw_cursor(int x, int top, int colour)
+{
+   show_mouse(nullptr);
+   vline(back_buffer, x, top, top + CURSOR_LENGTH - 1, colour);
+   show_mouse(screen);
+}
+
+static void print_field(int x, int y, const char *text)
+{
+   show_mouse(nullptr);
+   textprintf_ex(back_buffer, font, x, y, COL_DIALOG_TEXT, COL_BLACK, "%s", text);
+   show_mouse(screen);
+}
+
+// Shows the button pressed until the left button goes up; non-zero if it went up over the button.
+static int press_button(int raised, int pressed, int bx, int by)
+{
+   draw_picture(pressed, bx, by);
+   while (mouse_b == BUTTON_LEFT)
+      pump_frame();
+   draw_picture(raised, bx, by);
+   return over_button(bx, by, BUTTON_W, BUTTON_H, mouse_x, mouse_y);
+}
+
+// Digits are appended while they fit; otherwise, with Delete held, the first character goes.
+static void type_key(char *text, const entry_field &f, int x, int y)
+{
+   int c = readkey() & CHARACTER_BITS;
+   int used = static_cast<int>(strlen(text));
+
+   if (c >= '0' && c <= '9' && used < f.length) {
+      text[used] = static_cast<char>(c);
+      text[used + 1] = '\0';
+   }
+   else if (key[KEY_DEL] && used > 0) {
+      memmove(text, text + 1, used);
+      // The shortened text is printed over the old one, so its last place is blanked first.
+      char blanks[MOST_DIGITS + 1] = {};
+      memset(blanks, ' ', f.length);
+      print_field(x + f.blank_x, y + f.blank_y, blanks);
+   }
+}
+
+static void apply_values(const char *rows_text, const char *cols_text, const char *mines_text)
+{
+   int new_cols = atoi(cols_text);
+   int new_rows = atoi(rows_text);
+   int new_mines = atoi(mines_text);
+
+   for (const size_limit &l : limits)
+      if (screen_w == l.screen_w) {
+         if (new_cols > l.most_cols)
+            new_cols = l.most_cols;
+         if (new_rows > l.most_rows)
+            new_rows = l.most_rows;
+      }
+   if (new_cols < FEWEST_CELLS_A_SIDE)
+      new_cols = FEWEST_CELLS_A_SIDE;
+   if (new_rows < FEWEST_CELLS_A_SIDE)
+      new_rows = FEWEST_CELLS_A_SIDE;
+   if (new_mines > new_rows * new_cols)
+      new_mines = new_rows * new_cols;
+   if (new_mines <= 0)
+      new_mines = 1;
+
+   cols = new_cols;
+   rows = new_rows;
+   mine_total = new_mines;
+}
+
+int custom_field_dialog()
+{
+   const int x = screen_w / 2 - DIALOG_SIZE / 2;
+   const int y = screen_h / 2 - DIALOG_SIZE / 2;
+   char texts[FIELD_COUNT][MOST_DIGITS + 1] = {};
+   int selected = ROWS_FIELD;
+
+   show_mouse(nullptr);
+   blit(picture(OBJ_CUSTOM_DIALOG), back_buffer, 0, 0, x, y, DIALOG_SIZE, DIALOG_SIZE);
+   blit(picture(OBJ_OK_UP), back_buffer, 0, 0, x + ACCEPT_X, y + BUTTONS_Y, BUTTON_W, BUTTON_H);
+   blit(picture(OBJ_CANCEL_UP), back_buffer, 0, 0, x + CANCEL_X, y + BUTTONS_Y, BUTTON_W, BUTTON_H);
+   show_mouse(screen);
+
+   for (;;) {
+      for (int i = 0; i < FIELD_COUNT; i++)
+         if (mouse_b == BUTTON_LEFT && mouse_x >= x + FIELD_LEFT_X && mouse_x <= x + FIELD_RIGHT_X &&
+             mouse_y >= y + fields[i].area_top && mouse_y <= y + fields[i].area_bottom) {
+            draw_cursor(x + CURSOR_X, y + fields[selected].cursor_top, COL_MENU_TEXT);
+            selected = i;
+         }
+      draw_cursor(x + CURSOR_X, y + fields[selected].cursor_top, COL_CURSOR);
+
+      if (keypressed())
+         type_key(texts[selected], fields[selected], x, y);
+
+      if (mouse_b == BUTTON_LEFT &&
+          over_button(x + ACCEPT_X, y + BUTTONS_Y, BUTTON_W, BUTTON_H, mouse_x, mouse_y) &&
+          press_button(OBJ_OK_UP, OBJ_OK_DOWN, x + ACCEPT_X, y + BUTTONS_Y)) {
+         apply_values(texts[ROWS_FIELD], texts[COLUMNS_FIELD], texts[MINES_FIELD]);
+         return 1;
+      }
+      if (mouse_b == BUTTON_LEFT &&
+          over_button(x + CANCEL_X, y + BUTTONS_Y, BUTTON_W, BUTTON_H, mouse_x, mouse_y) &&
+          press_button(OBJ_CANCEL_UP, OBJ_CANCEL_DOWN, x + CANCEL_X, y + BUTTONS_Y)) {
+         show_mouse(nullptr);
+         clear_bitmap(back_buffer);
+         show_mouse(screen);
+         redraw_field();
+         return 0;
+      }
+
+      for (int i = 0; i < FIELD_COUNT; i++)
+         print_field(x + TEXT_X, y + fields[i].text_y, texts[i]);
+      pump_frame();
+   }
+}

@@ -1,10 +1,354 @@
 #include "input/menu.h"
 
-// Placeholder until this module is written.
-void track_menu_bar() {}
-int hit_test_game_menu() { return 0; }
-int hit_test_second_menu() { return 0; }
-void highlight_menu_row(int, int, int, int) {}
-void draw_menu_checks() {}
-void execute_menu_command(int, int) {}
+#include <array>
+
+#include "board/board.h"
+#include "dialogs/custom_dialog.h"
+#include "dialogs/records_dialogs.h"
+#include "geometry.h"
+#include "input/pointer.h"
+#include "resources.h"
+#include "shell/frame.h"
+#include "shell/video.h"
+#include "view/field.h"
+
+static constexpr int GAME_MENU = 1;
+static constexpr int SECOND_MENU = 2;
+
+static constexpr int TITLE_BOTTOM = 15;               // both titles cover y 0..15
+static constexpr int RELEASE_GUARD_TOP = PANEL_TOP;   // a press held from here down is waited out
+
+// The hit tests redraw either drop-down through the game menu's window.
+static constexpr int DROP_DOWN_W = catalogue[OBJ_GAME_MENU].w;
+static constexpr int DROP_DOWN_H = catalogue[OBJ_GAME_MENU].h;
+
+static constexpr int LIT_FROM = COL_PANEL;   // a highlighted row's background ...
+static constexpr int LIT_TO = COL_MENU_LIT_BACK;
+static constexpr int LIT_TEXT_FROM = COL_MENU_TEXT;   // ... and its text
+static constexpr int LIT_TEXT_TO = COL_LIGHT_EDGE;
+
+static constexpr int CHECK_X = 1;
+static constexpr int CHECK_SIZE = catalogue[OBJ_CHECK_MARK].w;
+
+struct box {
+   int x1, y1, x2, y2;   // inclusive corners
+};
+
+struct menu_layout {
+   box title;
+   box other_title;   // reaching it during a drag changes menus at once
+   box area;          // counts as inside the open drop-down
+   int lit_bar;       // bar picture with this title highlighted
+   int drop_down;
+   int drop_w, drop_h;   // the picture's size, drawn whole on opening
+};
+
+static constexpr box FIRST_TITLE = {0, 0, 42, TITLE_BOTTOM};
+static constexpr box SECOND_TITLE = {43, 0, 80, TITLE_BOTTOM};
+
+static constexpr menu_layout game_menu = {FIRST_TITLE,
+                                          SECOND_TITLE,
+                                          {0, 15, 89, 174},
+                                          OBJ_MENU_BAR_FIRST,
+                                          OBJ_GAME_MENU,
+                                          catalogue[OBJ_GAME_MENU].w,
+                                          catalogue[OBJ_GAME_MENU].h};
+static constexpr menu_layout second_menu = {SECOND_TITLE,
+                                            FIRST_TITLE,
+                                            {43, 15, 94, 54},
+                                            OBJ_MENU_BAR_SECOND,
+                                            OBJ_SECOND_MENU,
+                                            catalogue[OBJ_SECOND_MENU].w,
+                                            catalogue[OBJ_SECOND_MENU].h};
+
+struct menu_row {
+   box hit;
+   box lit;
+};
+
+static constexpr std::array<menu_row, 10> game_rows = {{
+    {{0, 17, 86, 29}, {0, 17, 86, 29}},       // new game
+    {{0, 32, 89, 46}, {0, 32, 86, 46}},       // beginner
+    {{0, 47, 89, 61}, {0, 47, 86, 61}},       // intermediate
+    {{0, 62, 89, 76}, {0, 62, 86, 76}},       // expert
+    {{0, 77, 89, 89}, {0, 77, 86, 89}},       // custom field
+    {{0, 92, 89, 105}, {0, 92, 86, 105}},     // 640x480
+    {{0, 106, 89, 120}, {0, 106, 86, 120}},   // 800x600
+    {{0, 121, 89, 135}, {0, 121, 86, 135}},   // 1024x768
+    {{0, 138, 89, 150}, {0, 138, 86, 150}},   // best times
+    {{0, 153, 89, 165}, {0, 153, 86, 165}},   // exit
+}};
+
+static constexpr std::array<menu_row, 2> second_rows = {{
+    {{45, 17, 87, 29}, {45, 17, 87, 29}},
+    {{45, 32, 87, 45}, {45, 32, 87, 45}},
+}};
+
+static constexpr int ROW_NEW_GAME = 1;
+static constexpr int ROW_FIRST_LEVEL = 2;   // rows 2..4 are the levels 1..3
+static constexpr int ROW_CUSTOM = 5;
+static constexpr int ROW_FIRST_MODE = 6;   // rows 6..8 are the screen modes
+static constexpr int ROW_BEST_TIMES = 9;
+static constexpr int ROW_EXIT = 10;
+
+struct screen_mode {
+   int w, h;
+   int check_y;
+};
+
+static constexpr std::array<screen_mode, 3> modes = {{{640, 480, 94}, {800, 600, 109}, {1024, 768, 125}}};
+
+// Check-mark rows of the levels, indexed by level: custom, beginner, intermediate, expert.
+static constexpr std::array<int, 4> level_check_y = {79, 34, 49, 64};
+
+static int pointer_in(const box &b)
+{
+   return (mouse_x >= b.x1 && mouse_x <= b.x2 && mouse_y >= b.y1 && mouse_y <= b.y2) ? -1 : 0;
+}
+
+static void draw_bar(int index)
+{
+   show_mouse(nullptr);
+   blit(picture(index), back_buffer, 0, 0, 0, 0, MENU_BAR_W, MENU_BAR_H);
+   show_mouse(screen);
+}
+
+template <size_t N> static int row_under_pointer(const std::array<menu_row, N> &table)
+{
+   for (size_t i = 0; i < N; i++)
+      if (pointer_in(table[i].hit))
+         return static_cast<int>(i) + 1;
+   return 0;
+}
+
+static void highlight(const box &b)
+{
+   highlight_menu_row(b.x1, b.y1, b.x2, b.y2);
+}
+
+int hit_test_game_menu()
+{
+   int row = row_under_pointer(game_rows);
+   if (row == 0)
+      return 0;
+   show_mouse(nullptr);
+   masked_blit(picture(OBJ_GAME_MENU), back_buffer, 0, 0, 0, 0, DROP_DOWN_W, DROP_DOWN_H);
+   draw_menu_checks();
+   highlight(game_rows[row - 1].lit);
+   show_mouse(screen);
+   return row;
+}
+
+int hit_test_second_menu()
+{
+   int row = row_under_pointer(second_rows);
+   if (row == 0)
+      return 0;
+   show_mouse(nullptr);
+   // The game menu's window, clipped to this picture: its three rightmost columns keep what was there.
+   masked_blit(picture(OBJ_SECOND_MENU), back_buffer, 0, 0, 0, 0, DROP_DOWN_W, DROP_DOWN_H);
+   highlight(second_rows[row - 1].lit);
+   show_mouse(screen);
+   return row;
+}
+
+void highlight_menu_row(int x1, int y1, int x2, int y2)
+{
+   for (int y = y1; y <= y2; y++)
+      for (int x = x1; x <= x2; x++) {
+         int colour = getpixel(back_buffer, x, y);
+         if (colour == LIT_FROM)
+            putpixel(back_buffer, x, y, LIT_TO);
+         else if (colour == LIT_TEXT_FROM)
+            putpixel(back_buffer, x, y, LIT_TEXT_TO);
+      }
+}
+
+void draw_menu_checks()
+{
+   BITMAP *check = picture(OBJ_CHECK_MARK);
+   for (const screen_mode &m : modes)
+      if (screen_w == m.w)
+         blit(check, back_buffer, 0, 0, CHECK_X, m.check_y, CHECK_SIZE, CHECK_SIZE);
+   if (level >= LEVEL_CUSTOM && level <= LEVEL_EXPERT)
+      blit(check, back_buffer, 0, 0, CHECK_X, level_check_y[level], CHECK_SIZE, CHECK_SIZE);
+}
+
+static int hit_test(int menu)
+{
+   return menu == GAME_MENU ? hit_test_game_menu() : hit_test_second_menu();
+}
+
+static void open_drop_down(int menu, const menu_layout &m)
+{
+   menu_open = -1;
+   show_mouse(nullptr);
+   masked_blit(picture(m.drop_down), back_buffer, 0, 0, 0, 0, m.drop_w, m.drop_h);
+   if (menu == GAME_MENU)
+      draw_menu_checks();
+   show_mouse(screen);
+}
+
+static void close_drop_down()
+{
+   menu_open = 0;
+   redraw_field();
+}
+
+// A drop-down opened by a press and released on its own title waits for the next press.
+static int click_mode(int menu, const menu_layout &m, int pending)
+{
+   for (;;) {
+      hit_test(menu);
+      pump_frame();
+      if (pointer_in(m.area) && mouse_b == BUTTON_LEFT) {
+         while (mouse_b == BUTTON_LEFT) {
+            pending = hit_test(menu);
+            pump_frame();
+         }
+         break;
+      }
+      if (mouse_b == BUTTON_LEFT) {
+         // Closing on the title waits for the release, so the same press does not open the menu again.
+         if (pointer_in(m.title))
+            while (mouse_b != 0)
+               pump_frame();
+         break;
+      }
+   }
+   close_drop_down();
+   return pending;
+}
+
+// One title: hovered, pressed, dragged or clicked; the result is the row to carry out, or 0.
+static int track_title(int menu, const menu_layout &m)
+{
+   int pending = 0;
+
+   draw_bar(m.lit_bar);
+   while (pointer_in(m.title)) {
+      if (mouse_b == BUTTON_LEFT) {
+         open_drop_down(menu, m);
+         // A press already let go before the first test counts as released on the title.
+         int stay_open = -1;
+         while (mouse_b == BUTTON_LEFT) {
+            if (pointer_in(m.area)) {
+               stay_open = 0;
+            }
+            else if (pointer_in(m.title)) {
+               stay_open = -1;
+            }
+            else {
+               stay_open = 0;
+               if (pointer_in(m.other_title))
+                  break;
+            }
+            pending = hit_test(menu);
+            pump_frame();
+         }
+         if (stay_open == 0)
+            close_drop_down();
+         else
+            pending = click_mode(menu, m, pending);
+      }
+      pump_frame();
+   }
+   draw_bar(OBJ_MENU_BAR);
+   return pending;
+}
+
+void track_menu_bar()
+{
+   int pending1 = 0;
+   int pending2 = 0;
+
+   if (pointer_in(FIRST_TITLE))
+      pending1 = track_title(GAME_MENU, game_menu);
+   if (pointer_in(SECOND_TITLE))
+      pending2 = track_title(SECOND_MENU, second_menu);
+
+   // The press or release that closed a menu over the field must not become a board gesture.
+   const box field = {FIELD_LEFT + 1, RELEASE_GUARD_TOP, cols * CELL_SIZE + FIELD_LEFT,
+                      rows * CELL_SIZE + FIELD_TOP};
+   if (pointer_in(field) && mouse_b > 0)
+      while (mouse_b != 0)
+         pump_frame();
+
+   menu_open = 0;
+   pump_frame();
+   if (pending1 != 0)
+      execute_menu_command(GAME_MENU, pending1);
+   else if (pending2 != 0)
+      execute_menu_command(SECOND_MENU, pending2);
+}
+
+static void begin_game_of_new_size()
+{
+   show_mouse(nullptr);
+   clear_bitmap(back_buffer);
+   show_mouse(screen);
+   // The level's preset size is applied by start_field, so the grids come after it.
+   start_field();
+   create_board();
+}
+
+static void choose_level(int chosen)
+{
+   if (level == chosen)
+      return;
+   game_lost = 0;
+   game_won = 0;
+   clock_state = 0;
+   level = chosen;
+   begin_game_of_new_size();
+}
+
+static void choose_custom_field()
+{
+   if (custom_field_dialog() == 0)
+      return;
+   game_lost = 0;
+   game_won = 0;
+   clock_state = 0;
+   level = LEVEL_CUSTOM;
+   begin_game_of_new_size();
+}
+
+static void choose_mode(const screen_mode &m)
+{
+   if (screen_w == m.w)
+      return;
+   prev_screen_w = screen_w;
+   prev_screen_h = screen_h;
+   screen_w = m.w;
+   screen_h = m.h;
+   set_video_mode();
+   redraw_field();
+   show_mouse(screen);
+}
+
+void execute_menu_command(int menu, int row)
+{
+   if (menu == SECOND_MENU) {
+      if (row == 1)
+         empty_menu_command();
+      return;
+   }
+   if (menu != GAME_MENU)
+      return;
+
+   if (row == ROW_NEW_GAME)
+      start_new_game();
+   else if (row >= ROW_FIRST_LEVEL && row < ROW_FIRST_LEVEL + LEVEL_EXPERT)
+      choose_level(LEVEL_BEGINNER + row - ROW_FIRST_LEVEL);
+   else if (row == ROW_CUSTOM)
+      choose_custom_field();
+   else if (row >= ROW_FIRST_MODE && row < ROW_FIRST_MODE + static_cast<int>(modes.size()))
+      choose_mode(modes[row - ROW_FIRST_MODE]);
+   else if (row == ROW_BEST_TIMES)
+      best_times_dialog();
+   else if (row == ROW_EXIT)
+      quit_requested = -1;
+}
+
 void empty_menu_command() {}

@@ -1,5 +1,69 @@
 #include "input/pointer.h"
 
-// Placeholder until this module is written.
-void dispatch_pointer() {}
-void start_new_game() {}
+#include "board/board.h"
+#include "geometry.h"
+#include "input/gesture.h"
+#include "input/menu.h"
+#include "resources.h"
+#include "shell/frame.h"
+#include "view/field.h"
+
+// The two menu titles side by side; the pointer is handed to the menu bar anywhere on them.
+static constexpr int MENU_TITLES_RIGHT = 80;
+static constexpr int MENU_TITLES_BOTTOM = 15;
+
+// The face square starts one row below the picture's top edge and reaches one column past its right edge.
+static int over_face()
+{
+   int left = face_x();
+   return (mouse_x >= left && mouse_x <= left + FACE_SIZE && mouse_y > FACE_Y &&
+           mouse_y <= FACE_Y + FACE_SIZE)
+              ? -1
+              : 0;
+}
+
+static void show_face(int index)
+{
+   show_mouse(nullptr);
+   blit(picture(index), back_buffer, 0, 0, face_x(), FACE_Y, FACE_SIZE, FACE_SIZE);
+   show_mouse(screen);
+}
+
+void start_new_game()
+{
+   game_lost = 0;
+   game_won = 0;
+   clock_state = 0;
+   create_board();
+   start_field();
+}
+
+void dispatch_pointer()
+{
+   if (mouse_x >= 0 && mouse_x <= MENU_TITLES_RIGHT && mouse_y >= 0 && mouse_y <= MENU_TITLES_BOTTOM) {
+      track_menu_bar();
+      return;
+   }
+   if (over_board(mouse_x, mouse_y) && mouse_b > 0 && game_lost == 0) {
+      handle_board_gesture();
+      return;
+   }
+   if (!(over_face() && mouse_b == BUTTON_LEFT))
+      return;
+
+   show_face(OBJ_FACE_PRESSED);
+   while (over_face() && mouse_b == BUTTON_LEFT)
+      pump_frame();
+
+   // Only the position decides: a button joining the left one on the face counts as a release there.
+   if (over_face()) {
+      start_new_game();
+      return;
+   }
+   if (game_won == 0 && game_lost == 0)
+      show_face(OBJ_FACE_NORMAL);
+   else if (game_won != 0)
+      show_face(OBJ_FACE_WON);
+   else
+      show_face(OBJ_FACE_LOST);
+}
