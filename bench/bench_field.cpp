@@ -47,7 +47,7 @@ void largest_field(int mines)
    cols = LARGEST_COLS;
    rows = LARGEST_ROWS;
    mine_total = mines;
-   level = LEVEL_CUSTOM;               // a custom win keeps no record, so no dialog opens
+   level = LEVEL_CUSTOM;   // a custom win keeps no record, so no dialog opens
    game_lost = game_won = 0;
 }
 
@@ -128,6 +128,6 @@ void BM_create_board_wholly_mines_largest_field(benchmark::State &state)
 }
 BENCHMARK(BM_create_board_wholly_mines_largest_field)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}   // namespace
 
 BENCHMARK_MAIN();

@@ -3,20 +3,20 @@
 
 #include "game_state.h"
 
-constexpr int CELL_SIZE = 20;          // a cell is a square picture of this side
-constexpr int FIELD_LEFT = 5;          // x of the left edge of cell column 0
-constexpr int FIELD_TOP = 51;          // y of the top edge of cell row 0
-constexpr int FRAME_RIGHT_MARGIN = 10; // window right edge = cols * CELL_SIZE + this
-constexpr int FRAME_BOTTOM_MARGIN = 55;// window bottom edge = rows * CELL_SIZE + this
+constexpr int CELL_SIZE = 20;             // a cell is a square picture of this side
+constexpr int FIELD_LEFT = 5;             // x of the left edge of cell column 0
+constexpr int FIELD_TOP = 51;             // y of the top edge of cell row 0
+constexpr int FRAME_RIGHT_MARGIN = 10;    // window right edge = cols * CELL_SIZE + this
+constexpr int FRAME_BOTTOM_MARGIN = 55;   // window bottom edge = rows * CELL_SIZE + this
 
-constexpr int MENU_BAR_BOTTOM = 14;    // the menu strip covers y 0..14
-constexpr int FRAME_TOP = 15;          // first row of the window frame
-constexpr int PANEL_LEFT = 2;          // the panel starts inside the two-pixel frame
+constexpr int MENU_BAR_BOTTOM = 14;   // the menu strip covers y 0..14
+constexpr int FRAME_TOP = 15;         // first row of the window frame
+constexpr int PANEL_LEFT = 2;         // the panel starts inside the two-pixel frame
 constexpr int PANEL_TOP = 17;
-constexpr int FRAME_EDGE = 2;          // frame edges are two pixels wide
+constexpr int FRAME_EDGE = 2;   // frame edges are two pixels wide
 
-constexpr int FACE_Y = 19;             // top of the face button picture
-constexpr int FACE_SIZE = 30;          // the face picture is square
+constexpr int FACE_Y = 19;      // top of the face button picture
+constexpr int FACE_SIZE = 30;   // the face picture is square
 
 constexpr int LED_Y = 24;              // top of both LED displays
 constexpr int MINE_COUNTER_X = 5;      // left of the mine counter
@@ -25,7 +25,7 @@ constexpr int LED_DIGIT_W = 15;
 constexpr int LED_DIGIT_H = 20;
 constexpr int LED_DIGITS = 3;
 
-constexpr int MENU_BAR_W = 90;         // the bar picture
+constexpr int MENU_BAR_W = 90;   // the bar picture
 constexpr int MENU_BAR_H = 15;
 
 inline int window_right() { return cols * CELL_SIZE + FRAME_RIGHT_MARGIN; }
@@ -37,8 +37,10 @@ inline int cell_y(int r) { return FIELD_TOP + CELL_SIZE * r; }
 // The pointer's hit area lies one pixel right of and below the drawn tiles.
 inline int over_board(int x, int y)
 {
-   return (x > FIELD_LEFT && x <= cols * CELL_SIZE + FIELD_LEFT &&
-           y > FIELD_TOP && y <= rows * CELL_SIZE + FIELD_TOP) ? -1 : 0;
+   return (x > FIELD_LEFT && x <= cols * CELL_SIZE + FIELD_LEFT && y > FIELD_TOP &&
+           y <= rows * CELL_SIZE + FIELD_TOP)
+              ? -1
+              : 0;
 }
 inline int pointer_column(int x) { return (x - FIELD_LEFT - 1) / CELL_SIZE; }
 inline int pointer_row(int y) { return (y - FIELD_TOP - 1) / CELL_SIZE; }

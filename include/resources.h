@@ -23,7 +23,7 @@ enum game_object {
    OBJ_CELL_4 = 13,
    OBJ_GAME_MENU = 14,
    OBJ_SECOND_MENU = 15,
-   OBJ_LED_0 = 16,                     // LED digits 0..9 are 16..25
+   OBJ_LED_0 = 16,   // LED digits 0..9 are 16..25
    OBJ_LED_BLANK = 26,
    OBJ_MENU_BAR = 27,
    OBJ_CELL_MINE = 28,
@@ -49,10 +49,10 @@ enum game_object {
 };
 
 enum game_colour {
-   COL_BLACK = 0,                      // cleared screen, text background, drop-down transparency
+   COL_BLACK = 0,   // cleared screen, text background, drop-down transparency
    COL_TYPED_NAME = 1,
    COL_DIALOG_TEXT = 2,
-   COL_MENU_TEXT = 10,                 // also erases the custom dialog's cursor
+   COL_MENU_TEXT = 10,   // also erases the custom dialog's cursor
    COL_MENU_LIT_BACK = 11,
    COL_DARK_EDGE = 16,
    COL_LIGHT_EDGE = 21,
@@ -61,59 +61,59 @@ enum game_colour {
 };
 
 struct catalogue_entry {
-   int type;                           // DAT_BITMAP or DAT_PALETTE
-   int w, h;                           // bitmap size; 0 for the palette
+   int type;   // DAT_BITMAP or DAT_PALETTE
+   int w, h;   // bitmap size; 0 for the palette
 };
 
 // Kind and size of every object, by index: the art tool builds to it and start-up checks it.
 constexpr std::array<catalogue_entry, OBJ_COUNT> catalogue = {{
-   {DAT_BITMAP, 20, 20},   // 0 covered cell
-   {DAT_BITMAP, 46, 17},   // 1 cancel raised
-   {DAT_BITMAP, 46, 17},   // 2 cancel pressed
-   {DAT_BITMAP, 46, 17},   // 3 OK raised
-   {DAT_BITMAP, 46, 17},   // 4 OK pressed
-   {DAT_BITMAP, 20, 20},   // 5 opened cell
-   {DAT_BITMAP, 92, 17},   // 6 reset raised
-   {DAT_BITMAP, 92, 17},   // 7 reset pressed
-   {DAT_BITMAP, 10, 10},   // 8 check mark
-   {DAT_BITMAP, 128, 128}, // 9 custom field dialog
-   {DAT_BITMAP, 20, 20},   // 10 cell 8
-   {DAT_BITMAP, 20, 20},   // 11 cell 5
-   {DAT_BITMAP, 20, 20},   // 12 flag
-   {DAT_BITMAP, 20, 20},   // 13 cell 4
-   {DAT_BITMAP, 91, 170},  // 14 game menu
-   {DAT_BITMAP, 94, 54},   // 15 second menu
-   {DAT_BITMAP, 15, 20},   // 16 LED 0
-   {DAT_BITMAP, 15, 20},   // 17 LED 1
-   {DAT_BITMAP, 15, 20},   // 18 LED 2
-   {DAT_BITMAP, 15, 20},   // 19 LED 3
-   {DAT_BITMAP, 15, 20},   // 20 LED 4
-   {DAT_BITMAP, 15, 20},   // 21 LED 5
-   {DAT_BITMAP, 15, 20},   // 22 LED 6
-   {DAT_BITMAP, 15, 20},   // 23 LED 7
-   {DAT_BITMAP, 15, 20},   // 24 LED 8
-   {DAT_BITMAP, 15, 20},   // 25 LED 9
-   {DAT_BITMAP, 15, 20},   // 26 LED blank
-   {DAT_BITMAP, 90, 15},   // 27 menu bar
-   {DAT_BITMAP, 20, 20},   // 28 mine
-   {DAT_BITMAP, 90, 15},   // 29 menu bar, first title lit
-   {DAT_BITMAP, 90, 15},   // 30 menu bar, second title lit
-   {DAT_PALETTE, 0, 0},    // 31 palette
-   {DAT_BITMAP, 20, 20},   // 32 cell 1
-   {DAT_BITMAP, 20, 20},   // 33 question mark
-   {DAT_BITMAP, 320, 160}, // 34 best-times dialog
-   {DAT_BITMAP, 20, 20},   // 35 exploded mine
-   {DAT_BITMAP, 250, 100}, // 36 new-record dialog
-   {DAT_BITMAP, 20, 20},   // 37 cell 7
-   {DAT_BITMAP, 20, 20},   // 38 cell 6
-   {DAT_BITMAP, 30, 30},   // 39 face normal
-   {DAT_BITMAP, 30, 30},   // 40 face while a cell is pressed
-   {DAT_BITMAP, 30, 30},   // 41 face button pressed
-   {DAT_BITMAP, 30, 30},   // 42 face lost
-   {DAT_BITMAP, 30, 30},   // 43 face won
-   {DAT_BITMAP, 20, 20},   // 44 cell 3
-   {DAT_BITMAP, 20, 20},   // 45 cell 2
-   {DAT_BITMAP, 20, 20},   // 46 wrong flag
+    {DAT_BITMAP, 20, 20},     // 0 covered cell
+    {DAT_BITMAP, 46, 17},     // 1 cancel raised
+    {DAT_BITMAP, 46, 17},     // 2 cancel pressed
+    {DAT_BITMAP, 46, 17},     // 3 OK raised
+    {DAT_BITMAP, 46, 17},     // 4 OK pressed
+    {DAT_BITMAP, 20, 20},     // 5 opened cell
+    {DAT_BITMAP, 92, 17},     // 6 reset raised
+    {DAT_BITMAP, 92, 17},     // 7 reset pressed
+    {DAT_BITMAP, 10, 10},     // 8 check mark
+    {DAT_BITMAP, 128, 128},   // 9 custom field dialog
+    {DAT_BITMAP, 20, 20},     // 10 cell 8
+    {DAT_BITMAP, 20, 20},     // 11 cell 5
+    {DAT_BITMAP, 20, 20},     // 12 flag
+    {DAT_BITMAP, 20, 20},     // 13 cell 4
+    {DAT_BITMAP, 91, 170},    // 14 game menu
+    {DAT_BITMAP, 94, 54},     // 15 second menu
+    {DAT_BITMAP, 15, 20},     // 16 LED 0
+    {DAT_BITMAP, 15, 20},     // 17 LED 1
+    {DAT_BITMAP, 15, 20},     // 18 LED 2
+    {DAT_BITMAP, 15, 20},     // 19 LED 3
+    {DAT_BITMAP, 15, 20},     // 20 LED 4
+    {DAT_BITMAP, 15, 20},     // 21 LED 5
+    {DAT_BITMAP, 15, 20},     // 22 LED 6
+    {DAT_BITMAP, 15, 20},     // 23 LED 7
+    {DAT_BITMAP, 15, 20},     // 24 LED 8
+    {DAT_BITMAP, 15, 20},     // 25 LED 9
+    {DAT_BITMAP, 15, 20},     // 26 LED blank
+    {DAT_BITMAP, 90, 15},     // 27 menu bar
+    {DAT_BITMAP, 20, 20},     // 28 mine
+    {DAT_BITMAP, 90, 15},     // 29 menu bar, first title lit
+    {DAT_BITMAP, 90, 15},     // 30 menu bar, second title lit
+    {DAT_PALETTE, 0, 0},      // 31 palette
+    {DAT_BITMAP, 20, 20},     // 32 cell 1
+    {DAT_BITMAP, 20, 20},     // 33 question mark
+    {DAT_BITMAP, 320, 160},   // 34 best-times dialog
+    {DAT_BITMAP, 20, 20},     // 35 exploded mine
+    {DAT_BITMAP, 250, 100},   // 36 new-record dialog
+    {DAT_BITMAP, 20, 20},     // 37 cell 7
+    {DAT_BITMAP, 20, 20},     // 38 cell 6
+    {DAT_BITMAP, 30, 30},     // 39 face normal
+    {DAT_BITMAP, 30, 30},     // 40 face while a cell is pressed
+    {DAT_BITMAP, 30, 30},     // 41 face button pressed
+    {DAT_BITMAP, 30, 30},     // 42 face lost
+    {DAT_BITMAP, 30, 30},     // 43 face won
+    {DAT_BITMAP, 20, 20},     // 44 cell 3
+    {DAT_BITMAP, 20, 20},     // 45 cell 2
+    {DAT_BITMAP, 20, 20},     // 46 wrong flag
 }};
 
 inline BITMAP *picture(int index) { return static_cast<BITMAP *>(game_data[index].dat); }

@@ -4,22 +4,22 @@
 #include "art_palette.h"
 #include "pixel_font.h"
 
-static constexpr int GAME_CHAR_W = 8;  // the game prints its texts in Allegro's 8 x 8 font
+static constexpr int GAME_CHAR_W = 8;   // the game prints its texts in Allegro's 8 x 8 font
 static constexpr int GAME_CHAR_H = 8;
-static constexpr int TEXT_MARGIN = 2;  // black around the game's text inside a box
+static constexpr int TEXT_MARGIN = 2;   // black around the game's text inside a box
 
 // The three fields of the custom dialog; the game prints into them and draws its cursor there.
 struct field_box {
    int y1, y2;
-   int label_y;                        // top of the label's capitals, level with the box
+   int label_y;   // top of the label's capitals, level with the box
    const char *label;
 };
 static constexpr int FIELD_LEFT = 60, FIELD_RIGHT = 93;
 static constexpr int FIELD_LABEL_X = 10;
 static constexpr field_box custom_fields[] = {
-   {7, 19, 10, "Rows"},
-   {27, 38, 29, "Columns"},
-   {45, 56, 47, "Mines"},
+    {7, 19, 10, "Rows"},
+    {27, 38, 29, "Columns"},
+    {45, 56, 47, "Mines"},
 };
 
 // Between the fields and the buttons (at y 100) the player learns how to type and erase.
@@ -50,9 +50,9 @@ struct record_line {
    const char *level;
 };
 static constexpr record_line record_lines[] = {
-   {38, "Beginner"},
-   {63, "Intermediate"},
-   {86, "Expert"},
+    {38, "Beginner"},
+    {63, "Intermediate"},
+    {86, "Expert"},
 };
 
 void draw_best_times_dialog(BITMAP *bmp)
@@ -71,16 +71,17 @@ void draw_best_times_dialog(BITMAP *bmp)
 static void draw_cup(BITMAP *bmp, int x, int y)
 {
    static const char *const cup[] = {
-      "....##############....", ".####llgggggggggs####.", "#...#llggggggggss#...#",
-      "#...#llggggggggss#...#", "#...#llggggggggss#...#", ".#..#llggggggggss#..#.",
-      "..#..#lgggggggss#..#..", "...##.#lggggggs#.##...", ".......#lggggs#.......",
-      "........#lggs#........", ".........#gs#.........", ".........#gs#.........",
-      "........#lggs#........", ".........#gs#.........", ".......##lggs##.......",
-      "....##############....", "....#llggggggggss#....", "....#llggggggggss#....",
-      "....##############....",
+       "....##############....", ".####llgggggggggs####.", "#...#llggggggggss#...#", "#...#llggggggggss#...#",
+       "#...#llggggggggss#...#", ".#..#llggggggggss#..#.", "..#..#lgggggggss#..#..", "...##.#lggggggs#.##...",
+       ".......#lggggs#.......", "........#lggs#........", ".........#gs#.........", ".........#gs#.........",
+       "........#lggs#........", ".........#gs#.........", ".......##lggs##.......", "....##############....",
+       "....#llggggggggss#....", "....#llggggggggss#....", "....##############....",
    };
    static constexpr pattern_colour legend[] = {
-      {'#', ART_INK}, {'g', ART_GOLD}, {'l', ART_GOLD_LIGHT}, {'s', ART_GOLD_SHADE},
+       {'#', ART_INK},
+       {'g', ART_GOLD},
+       {'l', ART_GOLD_LIGHT},
+       {'s', ART_GOLD_SHADE},
    };
    draw_pattern_in(bmp, x, y, cup, legend);
 }
@@ -91,7 +92,7 @@ static constexpr int MESSAGE_X = 7, MESSAGE_Y = 22, MESSAGE_LINES = 3, MESSAGE_S
 static constexpr int MESSAGE_CHARS = 29;
 static constexpr int NAME_X = 17, NAME_BLANK_CHARS = 12;
 static constexpr int CURSOR_X = 15, CURSOR_TOP = 60, CURSOR_BOTTOM = 69;
-static constexpr int HINT_X = 60, HINT_Y = 84;      // right of the OK button, which the game puts at (5, 79)
+static constexpr int HINT_X = 60, HINT_Y = 84;   // right of the OK button, which the game puts at (5, 79)
 static constexpr int CUP_X = 214, CUP_Y = 66;
 
 void draw_record_dialog(BITMAP *bmp)

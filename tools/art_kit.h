@@ -32,8 +32,7 @@ void fill_ellipse(BITMAP *bmp, double cx, double cy, double rx, double ry, int c
 
 // A pattern of '#' rows painted in one colour with its top-left corner at (x, y).
 // draw_pattern_in paints each key of `legend` in its colour and leaves every other character.
-template <size_t N>
-void draw_pattern(BITMAP *bmp, int x, int y, int colour, const char *const (&rows)[N])
+template <size_t N> void draw_pattern(BITMAP *bmp, int x, int y, int colour, const char *const (&rows)[N])
 {
    for (size_t row = 0; row < N; row++) {
       for (int col = 0; rows[row][col]; col++) {
@@ -49,7 +48,8 @@ struct pattern_colour {
 };
 
 template <size_t N, size_t K>
-void draw_pattern_in(BITMAP *bmp, int x, int y, const char *const (&rows)[N], const pattern_colour (&legend)[K])
+void draw_pattern_in(BITMAP *bmp, int x, int y, const char *const (&rows)[N],
+                     const pattern_colour (&legend)[K])
 {
    for (size_t row = 0; row < N; row++) {
       for (int col = 0; rows[row][col]; col++) {

@@ -9,7 +9,7 @@ static constexpr int FIRST_TITLE_LEFT = 0, FIRST_TITLE_RIGHT = 42;
 static constexpr int SECOND_TITLE_LEFT = 43, SECOND_TITLE_RIGHT = 80;
 static constexpr int TITLE_ROWS = 15;
 static constexpr int TITLE_TEXT_Y = 4;
-static constexpr int TITLE_PAD = 5;    // lit area beyond the title's text on either side
+static constexpr int TITLE_PAD = 5;   // lit area beyond the title's text on either side
 
 static constexpr const char *FIRST_TITLE = "Game";
 static constexpr const char *SECOND_TITLE = "Help";
@@ -28,30 +28,21 @@ struct menu_row {
    const char *label;
 };
 
-static int label_top(const menu_row &row)
-{
-   return (row.y1 + row.y2 + 1) / 2 - FONT_CAP_HEIGHT / 2;
-}
+static int label_top(const menu_row &row) { return (row.y1 + row.y2 + 1) / 2 - FONT_CAP_HEIGHT / 2; }
 
 static constexpr menu_row game_rows[] = {
-   {17, 29, "New"},
-   {32, 46, "Beginner"},
-   {47, 61, "Intermediate"},
-   {62, 76, "Expert"},
-   {77, 89, "Custom..."},
-   {92, 105, "640x480"},
-   {106, 120, "800x600"},
-   {121, 135, "1024x768"},
-   {138, 150, "Best times..."},
-   {153, 165, "Exit"},
+    {17, 29, "New"},       {32, 46, "Beginner"},   {47, 61, "Intermediate"},
+    {62, 76, "Expert"},    {77, 89, "Custom..."},  {92, 105, "640x480"},
+    {106, 120, "800x600"}, {121, 135, "1024x768"}, {138, 150, "Best times..."},
+    {153, 165, "Exit"},
 };
 static constexpr int game_separators[] = {30, 90, 136, 151};
 static constexpr int GAME_BOX_LEFT = 0, GAME_BOX_RIGHT = 90;
 static constexpr int GAME_BOX_TOP = 15, GAME_BOX_BOTTOM = 169;
 
 static constexpr menu_row second_rows[] = {
-   {17, 29, "Ver. 1.0"},
-   {32, 45, "Enjoy!"},
+    {17, 29, "Ver. 1.0"},
+    {32, 45, "Enjoy!"},
 };
 static constexpr int second_separators[] = {30};
 // The box ends two columns short of the picture, so its rows keep equal unlit margins on both
@@ -100,8 +91,8 @@ void draw_game_menu(BITMAP *bmp)
    draw_menu_bar(bar, TITLE_FIRST);
    blit(bar, bmp, 0, 0, 0, 0, bar->w, bar->h);
    destroy_bitmap(bar);
-   draw_drop_down(bmp, GAME_BOX_LEFT, GAME_BOX_TOP, GAME_BOX_RIGHT, GAME_BOX_BOTTOM, ROW_TEXT_X,
-                  game_rows, game_separators);
+   draw_drop_down(bmp, GAME_BOX_LEFT, GAME_BOX_TOP, GAME_BOX_RIGHT, GAME_BOX_BOTTOM, ROW_TEXT_X, game_rows,
+                  game_separators);
 }
 
 void draw_second_menu(BITMAP *bmp)
@@ -109,8 +100,8 @@ void draw_second_menu(BITMAP *bmp)
    clear_to_color(bmp, COL_BLACK);
    BITMAP *bar = create_bitmap_ex(8, SECOND_TITLE_RIGHT + 1, TITLE_ROWS);
    draw_menu_bar(bar, TITLE_SECOND);
-   blit(bar, bmp, SECOND_TITLE_LEFT, 0, SECOND_TITLE_LEFT, 0,
-        SECOND_TITLE_RIGHT - SECOND_TITLE_LEFT + 1, TITLE_ROWS);
+   blit(bar, bmp, SECOND_TITLE_LEFT, 0, SECOND_TITLE_LEFT, 0, SECOND_TITLE_RIGHT - SECOND_TITLE_LEFT + 1,
+        TITLE_ROWS);
    destroy_bitmap(bar);
 
    int lit_left = SECOND_LIT_LEFT + UNLIT_MARGIN;
@@ -130,7 +121,7 @@ void draw_second_menu(BITMAP *bmp)
 void draw_check_mark(BITMAP *bmp)
 {
    static const char *const tick[] = {
-      "......#", ".....##", "#...###", "##.###.", "#####..", ".###...", "..#....",
+       "......#", ".....##", "#...###", "##.###.", "#####..", ".###...", "..#....",
    };
    clear_to_color(bmp, COL_PANEL);
    vline(bmp, 0, 0, bmp->h - 1, COL_LIGHT_EDGE);

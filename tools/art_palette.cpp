@@ -16,7 +16,7 @@ void make_palette(PALETTE pal)
 
    set(pal, COL_TYPED_NAME, 63, 58, 20);
    set(pal, COL_DIALOG_TEXT, 58, 61, 63);
-   set(pal, COL_MENU_TEXT, 0, 0, 0);    // the same black as 0, so an erased cursor leaves no trace
+   set(pal, COL_MENU_TEXT, 0, 0, 0);   // the same black as 0, so an erased cursor leaves no trace
    set(pal, COL_MENU_LIT_BACK, 0, 0, 32);
    set(pal, COL_DARK_EDGE, 32, 32, 32);
    set(pal, COL_LIGHT_EDGE, 63, 63, 63);

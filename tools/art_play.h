@@ -12,7 +12,7 @@ void draw_cell_mine(BITMAP *bmp);
 void draw_cell_exploded(BITMAP *bmp);
 void draw_cell_wrong_flag(BITMAP *bmp);
 
-constexpr int LED_BLANK = 10;          // the digit value of the unlit digit
+constexpr int LED_BLANK = 10;   // the digit value of the unlit digit
 void draw_led_digit(BITMAP *bmp, int digit);
 
 enum face_look { FACE_SMILE, FACE_OH, FACE_SMILE_PRESSED, FACE_LOST, FACE_WON };

@@ -13,8 +13,8 @@ static constexpr int LABEL_SCALE = 2;
 static constexpr int SHEET_W = 1000;
 static constexpr int SHEET_PAD = 16;
 static constexpr int LABEL_H = (FONT_ROWS + 2) * LABEL_SCALE;
-static constexpr int SWATCH = 4;       // side of one colour of the palette on the sheet
-static constexpr int CHECKER = 4;      // see-through pixels of the drop-downs show as a checkerboard
+static constexpr int SWATCH = 4;    // side of one colour of the palette on the sheet
+static constexpr int CHECKER = 4;   // see-through pixels of the drop-downs show as a checkerboard
 
 static BITMAP *palette_swatches()
 {

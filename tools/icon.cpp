@@ -10,12 +10,12 @@
 #include "png_file.h"
 
 static constexpr std::array<int, 8> icon_sizes = {16, 22, 24, 32, 48, 64, 128, 256};
-static constexpr int SAMPLES = 4;      // per pixel and axis, for smooth edges
+static constexpr int SAMPLES = 4;   // per pixel and axis, for smooth edges
 
 // The face in units of its radius, centred at the origin, y growing downwards.
 static constexpr double EYE_X = 0.34, EYE_Y = -0.26, EYE_RX = 0.11, EYE_RY = 0.17;
 static constexpr double SMILE_Y = -0.08, SMILE_R = 0.55;
-static constexpr double SMILE_FROM = 0.30, SMILE_TO = 2.84;  // radians, below the centre
+static constexpr double SMILE_FROM = 0.30, SMILE_TO = 2.84;   // radians, below the centre
 
 struct colour {
    double r, g, b, a;
@@ -74,10 +74,10 @@ static colour face_sample(double x, double y, double stroke, const RGB *pal)
 // At the smallest size smooth edges only blur, so that face is drawn pixel by pixel.
 static constexpr int SMALL_ICON = 16;
 static const char *const small_face[SMALL_ICON] = {
-   ".....######.....", "...##yyyyyy##...", "..#yllyyyyyyy#..", ".#yllyyyyyyyyy#.",
-   ".#yyyyyyyyyyyy#.", "#yyyy#yyyy#yyyy#", "#yyyy#yyyy#yyyy#", "#yyyyyyyyyyyyyy#",
-   "#yyyyyyyyyyyyys#", "#yy#yyyyyyyy#ys#", "#yyy#yyyyyy#yys#", ".#yyy######yys#.",
-   ".#yyyyyyyyyyss#.", "..#yyyyyyysss#..", "...##ssssss##...", ".....######.....",
+    ".....######.....", "...##yyyyyy##...", "..#yllyyyyyyy#..", ".#yllyyyyyyyyy#.",
+    ".#yyyyyyyyyyyy#.", "#yyyy#yyyy#yyyy#", "#yyyy#yyyy#yyyy#", "#yyyyyyyyyyyyyy#",
+    "#yyyyyyyyyyyyys#", "#yy#yyyyyyyy#ys#", "#yyy#yyyyyy#yys#", ".#yyy######yys#.",
+    ".#yyyyyyyyyyss#.", "..#yyyyyyysss#..", "...##ssssss##...", ".....######.....",
 };
 
 static std::vector<uint8_t> draw_small_face(const RGB *pal)
@@ -118,7 +118,9 @@ static std::vector<uint8_t> render_face(int size, const RGB *pal)
                a += c.a;
             }
          }
-         auto level = [](double v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+         auto level = [](double v) {
+            return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+         };
          double n = SAMPLES * SAMPLES;
          rgba.insert(rgba.end(), {level(a > 0 ? r / a : 0), level(a > 0 ? g / a : 0),
                                   level(a > 0 ? b / a : 0), level(a / n)});

@@ -50,7 +50,10 @@ static void allocate_columns(int **table, const char *name)
    }
 }
 
-int in_field(int column, int row) { return (column >= 0 && column < cols && row >= 0 && row < rows) ? -1 : 0; }
+int in_field(int column, int row)
+{
+   return (column >= 0 && column < cols && row >= 0 && row < rows) ? -1 : 0;
+}
 
 int count_adjacent_mines(int column, int row)
 {

@@ -1,9 +1,9 @@
 // The two grids of a game, mine placement and neighbour counts.
 #pragma once
 
-constexpr int CODE_MINE = 9;           // board_map: a mine
-constexpr int CODE_VISITED = 16;       // board_map: opened by the flood; board_mask: its transient copy
-constexpr int CODE_SHOWN_MINE = 9;     // board_mask codes
+constexpr int CODE_MINE = 9;         // board_map: a mine
+constexpr int CODE_VISITED = 16;     // board_map: opened by the flood; board_mask: its transient copy
+constexpr int CODE_SHOWN_MINE = 9;   // board_mask codes
 constexpr int CODE_PRESSED = 10;
 constexpr int CODE_FLAG = 11;
 constexpr int CODE_QUESTION = 12;

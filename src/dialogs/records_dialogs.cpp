@@ -11,9 +11,9 @@
 #include "view/field.h"
 
 struct picture_button {
-   int dx, dy;                         // from the dialog's top-left corner
+   int dx, dy;   // from the dialog's top-left corner
    int w, h;
-   int raised, pressed;                // game.dat objects
+   int raised, pressed;   // game.dat objects
 };
 
 static constexpr picture_button RESET_BUTTON = {60, 120, 92, 17, OBJ_RESET_UP, OBJ_RESET_DOWN};
@@ -40,7 +40,7 @@ static constexpr const char *NAME_BLANKS = "            ";   // wider than any n
 
 static constexpr int FIRST_NAME_CHAR = 33;   // printable, space excluded
 static constexpr int LAST_NAME_CHAR = 126;
-static constexpr int CHAR_MASK = 0xff;       // readkey() keeps the character in its low byte
+static constexpr int CHAR_MASK = 0xff;   // readkey() keeps the character in its low byte
 
 static constexpr std::array<const char *, RECORD_COUNT> level_names = {"beginner", "intermediate", "expert"};
 
@@ -157,8 +157,8 @@ void new_record_dialog()
    draw_picture(RECORD_OK.raised, x + RECORD_OK.dx, y + RECORD_OK.dy);
    textout_ex(back_buffer, font, "You have the fastest time for", x + MESSAGE_DX, y + message_dy[0],
               COL_DIALOG_TEXT, COL_BLACK);
-   textprintf_ex(back_buffer, font, x + MESSAGE_DX, y + message_dy[1], COL_DIALOG_TEXT, COL_BLACK, "the %s level.",
-                 level_name);
+   textprintf_ex(back_buffer, font, x + MESSAGE_DX, y + message_dy[1], COL_DIALOG_TEXT, COL_BLACK,
+                 "the %s level.", level_name);
    textout_ex(back_buffer, font, "Please type your name.", x + MESSAGE_DX, y + message_dy[2], COL_DIALOG_TEXT,
               COL_BLACK);
    show_mouse(screen);
@@ -177,7 +177,8 @@ void new_record_dialog()
          if (key[KEY_DEL] && name[0] != '\0') {
             memmove(name, name + 1, strlen(name));
             show_mouse(nullptr);
-            textprintf_ex(back_buffer, font, x + NAME_DX, y + NAME_DY, COL_DIALOG_TEXT, COL_BLACK, "%s", NAME_BLANKS);
+            textprintf_ex(back_buffer, font, x + NAME_DX, y + NAME_DY, COL_DIALOG_TEXT, COL_BLACK, "%s",
+                          NAME_BLANKS);
             show_mouse(screen);
          }
          if (key[KEY_ESC])

@@ -12,10 +12,7 @@ static constexpr int MIN_SIDE = 7;
 static constexpr int MAX_COLS = 50;
 static constexpr int MAX_ROWS = 35;
 
-static int clamp(int value, int low, int high)
-{
-   return value < low ? low : value > high ? high : value;
-}
+static int clamp(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
 
 // A name longer than its field is cut, and the rest of that word skipped so later lines stay in place.
 static void read_name(FILE *f, char *name)
@@ -59,8 +56,8 @@ static int write_protected(const char *name)
 
 static int write_values(FILE *f)
 {
-   int ok = fprintf(f, "%-4d\n%-4d\n%-2d\n%-2d\n%-3d\n%-1d\n", screen_w, screen_h, cols, rows,
-                    mine_total, level) > 0;
+   int ok = fprintf(f, "%-4d\n%-4d\n%-2d\n%-2d\n%-3d\n%-1d\n", screen_w, screen_h, cols, rows, mine_total,
+                    level) > 0;
    for (int i = 0; i < RECORD_COUNT; i++)
       ok = ok && fprintf(f, "%-3d\n%-10s\n", best_time[i], best_name[i]) > 0;
    return ok ? -1 : 0;

@@ -121,10 +121,7 @@ template <size_t N> static int row_under_pointer(const std::array<menu_row, N> &
    return 0;
 }
 
-static void highlight(const box &b)
-{
-   highlight_menu_row(b.x1, b.y1, b.x2, b.y2);
-}
+static void highlight(const box &b) { highlight_menu_row(b.x1, b.y1, b.x2, b.y2); }
 
 int hit_test_game_menu()
 {
@@ -174,10 +171,7 @@ void draw_menu_checks()
       blit(check, back_buffer, 0, 0, CHECK_X, level_check_y[level], CHECK_SIZE, CHECK_SIZE);
 }
 
-static int hit_test(int menu)
-{
-   return menu == GAME_MENU ? hit_test_game_menu() : hit_test_second_menu();
-}
+static int hit_test(int menu) { return menu == GAME_MENU ? hit_test_game_menu() : hit_test_second_menu(); }
 
 static void open_drop_down(int menu, const menu_layout &m)
 {

@@ -4,7 +4,7 @@
 
 // Allegro's own loader crashes on a cut or foreign file, so we walk its chunks first.
 
-static constexpr int BITMAP_HEADER_BYTES = 6;   // depth, width and height, 16 bits each
+static constexpr int BITMAP_HEADER_BYTES = 6;                   // depth, width and height, 16 bits each
 static constexpr long PALETTE_BYTES = PAL_SIZE * sizeof(RGB);   // dat stores each entry in four bytes
 static constexpr int PICTURE_DEPTH = 8;
 
@@ -61,7 +61,7 @@ int datafile_is_whole(const char *path)
          whole = 0;
       }
       else if (type == DAT_PROPERTY) {
-         pack_mgetl(f);                  // the property's own type
+         pack_mgetl(f);   // the property's own type
          long size = pack_mgetl(f);
          whole = size >= 0 && skip_bytes(f, size);
       }

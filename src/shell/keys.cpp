@@ -17,7 +17,4 @@ void handle_keys()
    }
 }
 
-void close_button_callback()
-{
-   quit_requested = -1;
-}
+void close_button_callback() { quit_requested = -1; }

@@ -1,13 +1,13 @@
 #include <cstdio>
 
 #include "board/board.h"
+#include "dialogs/settings.h"
 #include "game_state.h"
 #include "shell/datafile.h"
 #include "shell/frame.h"
 #include "shell/keys.h"
 #include "shell/main_loop.h"
 #include "shell/video.h"
-#include "dialogs/settings.h"
 #include "view/field.h"
 
 static constexpr int PATH_BYTES = 256;

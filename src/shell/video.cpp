@@ -6,10 +6,7 @@
 #include "game_state.h"
 #include "resources.h"
 
-static void load_palette()
-{
-   set_palette(static_cast<RGB *>(game_data[OBJ_PALETTE].dat));
-}
+static void load_palette() { set_palette(static_cast<RGB *>(game_data[OBJ_PALETTE].dat)); }
 
 static void give_up_on_graphics()
 {

@@ -16,9 +16,9 @@ struct level_preset {
 
 // Indexed by level - 1.
 static constexpr std::array<level_preset, RECORD_COUNT> presets = {{
-   {8, 8, 10},
-   {16, 16, 40},
-   {16, 30, 99},
+    {8, 8, 10},
+    {16, 16, 40},
+    {16, 30, 99},
 }};
 
 static constexpr int CODE_EMPTY = 0;
@@ -26,12 +26,11 @@ static constexpr int CODE_LAST = CODE_VISITED;
 
 // The picture of every board_mask code.
 static constexpr std::array<int, CODE_LAST + 1> cell_picture = {
-   OBJ_CELL_OPEN, OBJ_CELL_1, OBJ_CELL_2, OBJ_CELL_3, OBJ_CELL_4, OBJ_CELL_5,
-   OBJ_CELL_6, OBJ_CELL_7, OBJ_CELL_8, OBJ_CELL_MINE,
-   OBJ_CELL_OPEN,          // 10 pressed
-   OBJ_CELL_FLAG, OBJ_CELL_QUESTION, OBJ_CELL_WRONG_FLAG, OBJ_CELL_EXPLODED,
-   OBJ_CELL_COVERED,
-   OBJ_CELL_OPEN,          // 16 flood mark
+    OBJ_CELL_OPEN, OBJ_CELL_1,        OBJ_CELL_2,          OBJ_CELL_3,        OBJ_CELL_4,
+    OBJ_CELL_5,    OBJ_CELL_6,        OBJ_CELL_7,          OBJ_CELL_8,        OBJ_CELL_MINE,
+    OBJ_CELL_OPEN,   // 10 pressed
+    OBJ_CELL_FLAG, OBJ_CELL_QUESTION, OBJ_CELL_WRONG_FLAG, OBJ_CELL_EXPLODED, OBJ_CELL_COVERED,
+    OBJ_CELL_OPEN,   // 16 flood mark
 };
 
 static void draw_picture(int index, int x, int y)

@@ -61,14 +61,8 @@ inline board_text mask_picture()
 }
 
 // The pointer in the middle of a cell.
-inline int point_x(int c)
-{
-   return cell_x(c) + CELL_SIZE / 2;
-}
-inline int point_y(int r)
-{
-   return cell_y(r) + CELL_SIZE / 2;
-}
+inline int point_x(int c) { return cell_x(c) + CELL_SIZE / 2; }
+inline int point_y(int r) { return cell_y(r) + CELL_SIZE / 2; }
 
 struct hold {
    int c, r;   // the cell under the pointer

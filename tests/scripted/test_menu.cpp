@@ -28,10 +28,7 @@ pump_step with(pump_step s, int b)
    return s;
 }
 
-pump_step on_row(int row, int b = 0)
-{
-   return {ROW_X, row_y[row], b};
-}
+pump_step on_row(int row, int b = 0) { return {ROW_X, row_y[row], b}; }
 
 struct rect {
    int x1, y1, x2, y2;

@@ -117,11 +117,8 @@ TEST_F(records, a_win_opens_the_dialog_only_below_a_level_record)
       int level, elapsed, best, opens;
    };
    const std::vector<win> wins = {
-      {LEVEL_INTERMEDIATE, 57, 999, -1},
-      {LEVEL_BEGINNER, 41, 42, -1},
-      {LEVEL_BEGINNER, 42, 42, 0},
-      {LEVEL_EXPERT, 43, 42, 0},
-      {LEVEL_CUSTOM, 5, 999, 0},
+       {LEVEL_INTERMEDIATE, 57, 999, -1}, {LEVEL_BEGINNER, 41, 42, -1}, {LEVEL_BEGINNER, 42, 42, 0},
+       {LEVEL_EXPERT, 43, 42, 0},         {LEVEL_CUSTOM, 5, 999, 0},
    };
    for (const win &w : wins) {
       SCOPED_TRACE(testing::Message() << "level " << w.level << ", " << w.elapsed << " s");
@@ -155,7 +152,8 @@ TEST_F(records, escape_stores_nothing_and_leaves_the_dialog_on_the_buffer)
    // The picture stays, with its messages, where the dialog's drawing leaves it alone.
    EXPECT_EQ(record_picture_mismatches(0, 21), 0);
    EXPECT_EQ(record_picture_mismatches(50, 59), 0);
-   EXPECT_EQ(text_mismatches(RECORD_X + 7, RECORD_Y + 22, "You have the fastest time for", COL_DIALOG_TEXT), 0);
+   EXPECT_EQ(text_mismatches(RECORD_X + 7, RECORD_Y + 22, "You have the fastest time for", COL_DIALOG_TEXT),
+             0);
    EXPECT_EQ(text_mismatches(RECORD_X + 7, RECORD_Y + 32, "the intermediate level.", COL_DIALOG_TEXT), 0);
    EXPECT_EQ(text_mismatches(RECORD_X + 7, RECORD_Y + 42, "Please type your name.", COL_DIALOG_TEXT), 0);
    EXPECT_EQ(text_mismatches(NAME_X, NAME_Y, "Ann", COL_TYPED_NAME), 0);
@@ -179,7 +177,8 @@ TEST_F(records, enter_stores_the_time_and_the_name_saves_and_repaints)
    EXPECT_STREQ(best_name[1], "%~abcdefgh");
    EXPECT_EQ(best_time[0], 999);
    EXPECT_EQ(best_time[2], 999);
-   EXPECT_EQ(off_black(RECORD_X, RECORD_Y, RECORD_X + 249, RECORD_Y + 99), 0) << "the dialog was cleared away";
+   EXPECT_EQ(off_black(RECORD_X, RECORD_Y, RECORD_X + 249, RECORD_Y + 99), 0)
+       << "the dialog was cleared away";
    EXPECT_EQ(picture_mismatches(OBJ_FACE_WON, face_x(), FACE_Y), 0) << "and the won field repainted";
    EXPECT_EQ(saved_record(1), std::make_pair(57, std::string("%~abcdefgh")));
 }
@@ -259,9 +258,9 @@ TEST_F(records, the_reset_acts_only_when_released_over_its_button)
       int resets;
    };
    const std::vector<gesture> gestures = {
-      {"released elsewhere", {over_reset(1), elsewhere(1), elsewhere(0)}, 0},
-      {"both buttons do not press it", {over_reset(3), over_reset(0)}, 0},
-      {"released over it", {over_reset(1), over_reset(1), over_reset(0)}, -1},
+       {"released elsewhere", {over_reset(1), elsewhere(1), elsewhere(0)}, 0},
+       {"both buttons do not press it", {over_reset(3), over_reset(0)}, 0},
+       {"released over it", {over_reset(1), over_reset(1), over_reset(0)}, -1},
    };
    for (const gesture &g : gestures) {
       SCOPED_TRACE(g.what);
@@ -296,4 +295,4 @@ TEST_F(records, the_best_times_list_closes_on_accept_and_ignores_escape)
    EXPECT_EQ(best_time[0], 7);
 }
 
-} // namespace
+}   // namespace

@@ -18,4 +18,4 @@ struct script_exhausted {};
 // Applies the first step at once; every later pump_frame call applies the next one.
 void script_start(const std::vector<pump_step> &steps);
 int script_steps_left();
-int script_pumps();        // pump_frame calls since script_start
+int script_pumps();   // pump_frame calls since script_start

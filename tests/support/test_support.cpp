@@ -6,8 +6,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <unistd.h>
 
 #include "board/board.h"
@@ -93,10 +93,7 @@ int picture_mismatches(BITMAP *target, int index, int x, int y)
    return wrong;
 }
 
-int picture_mismatches(int index, int x, int y)
-{
-   return picture_mismatches(back_buffer, index, x, y);
-}
+int picture_mismatches(int index, int x, int y) { return picture_mismatches(back_buffer, index, x, y); }
 
 std::string read_file(const char *name)
 {

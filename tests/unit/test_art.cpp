@@ -31,8 +31,7 @@ struct rect_area {
 };
 
 // Pixels of a picture's rectangle that fail a test, as "x,y=colour" for the message.
-template <typename Test>
-std::string failing_pixels(int index, rect_area r, Test ok)
+template <typename Test> std::string failing_pixels(int index, rect_area r, Test ok)
 {
    std::string bad;
    BITMAP *bmp = picture(index);
@@ -46,8 +45,7 @@ std::string failing_pixels(int index, rect_area r, Test ok)
    return bad;
 }
 
-template <typename Visit>
-void for_each_pixel(int index, rect_area r, Visit visit)
+template <typename Visit> void for_each_pixel(int index, rect_area r, Visit visit)
 {
    for (int y = r.y1; y <= r.y2; y++) {
       for (int x = r.x1; x <= r.x2; x++)
@@ -75,18 +73,18 @@ TEST(art_catalogue, every_object_has_the_kind_and_size_the_game_draws_with)
       int w, h;
    };
    const std::vector<group> sizes = {
-      {{0, 5, 10, 11, 12, 13, 28, 32, 33, 35, 37, 38, 44, 45, 46}, 20, 20},
-      {{16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26}, 15, 20},
-      {{39, 40, 41, 42, 43}, 30, 30},
-      {{27, 29, 30}, 90, 15},
-      {{14}, 91, 170},
-      {{15}, 94, 54},
-      {{8}, 10, 10},
-      {{9}, 128, 128},
-      {{34}, 320, 160},
-      {{36}, 250, 100},
-      {{1, 2, 3, 4}, 46, 17},
-      {{6, 7}, 92, 17},
+       {{0, 5, 10, 11, 12, 13, 28, 32, 33, 35, 37, 38, 44, 45, 46}, 20, 20},
+       {{16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26}, 15, 20},
+       {{39, 40, 41, 42, 43}, 30, 30},
+       {{27, 29, 30}, 90, 15},
+       {{14}, 91, 170},
+       {{15}, 94, 54},
+       {{8}, 10, 10},
+       {{9}, 128, 128},
+       {{34}, 320, 160},
+       {{36}, 250, 100},
+       {{1, 2, 3, 4}, 46, 17},
+       {{6, 7}, 92, 17},
    };
    std::set<int> seen;
    for (const group &g : sizes) {
@@ -136,14 +134,14 @@ TEST(art_palette, the_colours_the_game_draws_with)
 
 // The highlight rectangles of the menu rows, and the check-mark places of the game menu.
 const std::vector<rect_area> game_rows = {
-   {0, 17, 86, 29},   {0, 32, 86, 46},   {0, 47, 86, 61},   {0, 62, 86, 76},   {0, 77, 86, 89},
-   {0, 92, 86, 105},  {0, 106, 86, 120}, {0, 121, 86, 135}, {0, 138, 86, 150}, {0, 153, 86, 165},
+    {0, 17, 86, 29},  {0, 32, 86, 46},   {0, 47, 86, 61},   {0, 62, 86, 76},   {0, 77, 86, 89},
+    {0, 92, 86, 105}, {0, 106, 86, 120}, {0, 121, 86, 135}, {0, 138, 86, 150}, {0, 153, 86, 165},
 };
 const std::vector<rect_area> second_rows = {{45, 17, 87, 29}, {45, 32, 87, 45}};
 const std::vector<int> check_places = {34, 49, 64, 79, 94, 109, 125};
 constexpr int CHECK_X = 1;
 constexpr int CHECK_SIDE = 10;
-constexpr int ROW_TEXT_LEFT = 12;      // the check marks take x 1..10
+constexpr int ROW_TEXT_LEFT = 12;   // the check marks take x 1..10
 
 int inside_any(const std::vector<rect_area> &areas, int x, int y)
 {
@@ -156,14 +154,14 @@ int inside_any(const std::vector<rect_area> &areas, int x, int y)
 
 struct drop_down {
    int object;
-   int bar_object;                     // the bar with the same title lit
+   int bar_object;   // the bar with the same title lit
    rect_area title, box;
    const std::vector<rect_area> *rows;
    int text_left;
 };
 const std::vector<drop_down> drop_downs = {
-   {OBJ_GAME_MENU, OBJ_MENU_BAR_FIRST, {0, 0, 42, 14}, {0, 15, 90, 169}, &game_rows, ROW_TEXT_LEFT},
-   {OBJ_SECOND_MENU, OBJ_MENU_BAR_SECOND, {43, 0, 80, 14}, {43, 15, 93, 53}, &second_rows, 47},
+    {OBJ_GAME_MENU, OBJ_MENU_BAR_FIRST, {0, 0, 42, 14}, {0, 15, 90, 169}, &game_rows, ROW_TEXT_LEFT},
+    {OBJ_SECOND_MENU, OBJ_MENU_BAR_SECOND, {43, 0, 80, 14}, {43, 15, 93, 53}, &second_rows, 47},
 };
 
 TEST(art_menus, drop_downs_are_see_through_outside_their_title_and_box)
@@ -195,7 +193,8 @@ TEST(art_menus, row_labels_are_menu_text_on_panel_and_lie_inside_their_rows)
          auto two_colours = [](int c, int, int) { return c == COL_PANEL || c == COL_MENU_TEXT; };
          EXPECT_EQ(failing_pixels(d.object, text, two_colours), "") << d.object << " row at " << row.y1;
          auto ink = [](int c, int, int) { return c != COL_MENU_TEXT; };
-         EXPECT_NE(failing_pixels(d.object, text, ink), "") << d.object << " row at " << row.y1 << " has no label";
+         EXPECT_NE(failing_pixels(d.object, text, ink), "")
+             << d.object << " row at " << row.y1 << " has no label";
       }
       // Menu text anywhere else would stay black on a lit row or be cut by the highlight.
       auto text_in_rows = [&](int c, int x, int y) {
@@ -244,7 +243,8 @@ TEST(art_menus, bars_light_only_their_own_title)
    EXPECT_FALSE(pixels_equal(picture(OBJ_MENU_BAR), picture(OBJ_MENU_BAR_SECOND)));
    for (rect_area title : {first, second}) {
       auto no_text = [](int c, int, int) { return c != COL_MENU_TEXT; };
-      EXPECT_NE(failing_pixels(OBJ_MENU_BAR, title, no_text), "") << "a title without a label at " << title.x1;
+      EXPECT_NE(failing_pixels(OBJ_MENU_BAR, title, no_text), "")
+          << "a title without a label at " << title.x1;
    }
 }
 
@@ -255,17 +255,17 @@ struct black_area {
    const char *what;
 };
 const std::vector<black_area> black_areas = {
-   {OBJ_CUSTOM_DIALOG, {60, 7, 93, 19}, "rows field"},
-   {OBJ_CUSTOM_DIALOG, {60, 27, 93, 38}, "columns field"},
-   {OBJ_CUSTOM_DIALOG, {60, 45, 93, 56}, "mines field"},
-   {OBJ_BEST_TIMES_DIALOG, {110, 38, 110 + 24 * 8 - 1, 45}, "beginner record"},
-   {OBJ_BEST_TIMES_DIALOG, {110, 63, 110 + 24 * 8 - 1, 70}, "intermediate record"},
-   {OBJ_BEST_TIMES_DIALOG, {110, 86, 110 + 24 * 8 - 1, 93}, "expert record"},
-   {OBJ_RECORD_DIALOG, {7, 22, 7 + 29 * 8 - 1, 29}, "first message"},
-   {OBJ_RECORD_DIALOG, {7, 32, 7 + 29 * 8 - 1, 39}, "second message"},
-   {OBJ_RECORD_DIALOG, {7, 42, 7 + 29 * 8 - 1, 49}, "third message"},
-   {OBJ_RECORD_DIALOG, {17, 61, 17 + 12 * 8 - 1, 68}, "name, blanked with twelve spaces"},
-   {OBJ_RECORD_DIALOG, {15, 60, 15, 69}, "cursor"},
+    {OBJ_CUSTOM_DIALOG, {60, 7, 93, 19}, "rows field"},
+    {OBJ_CUSTOM_DIALOG, {60, 27, 93, 38}, "columns field"},
+    {OBJ_CUSTOM_DIALOG, {60, 45, 93, 56}, "mines field"},
+    {OBJ_BEST_TIMES_DIALOG, {110, 38, 110 + 24 * 8 - 1, 45}, "beginner record"},
+    {OBJ_BEST_TIMES_DIALOG, {110, 63, 110 + 24 * 8 - 1, 70}, "intermediate record"},
+    {OBJ_BEST_TIMES_DIALOG, {110, 86, 110 + 24 * 8 - 1, 93}, "expert record"},
+    {OBJ_RECORD_DIALOG, {7, 22, 7 + 29 * 8 - 1, 29}, "first message"},
+    {OBJ_RECORD_DIALOG, {7, 32, 7 + 29 * 8 - 1, 39}, "second message"},
+    {OBJ_RECORD_DIALOG, {7, 42, 7 + 29 * 8 - 1, 49}, "third message"},
+    {OBJ_RECORD_DIALOG, {17, 61, 17 + 12 * 8 - 1, 68}, "name, blanked with twelve spaces"},
+    {OBJ_RECORD_DIALOG, {15, 60, 15, 69}, "cursor"},
 };
 
 TEST(art_dialogs, the_game_prints_and_erases_on_black)
@@ -285,9 +285,9 @@ TEST(art_dialogs, labels_stand_left_of_the_fields_and_lines)
 {
    // The label of each field or record line is ink on the panel, left of where the game prints.
    const std::vector<std::pair<int, rect_area>> labels = {
-      {OBJ_CUSTOM_DIALOG, {2, 7, 57, 19}},     {OBJ_CUSTOM_DIALOG, {2, 27, 57, 38}},
-      {OBJ_CUSTOM_DIALOG, {2, 45, 57, 56}},    {OBJ_BEST_TIMES_DIALOG, {2, 38, 100, 45}},
-      {OBJ_BEST_TIMES_DIALOG, {2, 63, 100, 70}}, {OBJ_BEST_TIMES_DIALOG, {2, 86, 100, 93}},
+       {OBJ_CUSTOM_DIALOG, {2, 7, 57, 19}},       {OBJ_CUSTOM_DIALOG, {2, 27, 57, 38}},
+       {OBJ_CUSTOM_DIALOG, {2, 45, 57, 56}},      {OBJ_BEST_TIMES_DIALOG, {2, 38, 100, 45}},
+       {OBJ_BEST_TIMES_DIALOG, {2, 63, 100, 70}}, {OBJ_BEST_TIMES_DIALOG, {2, 86, 100, 93}},
    };
    for (const auto &label : labels) {
       int ink = 0;
@@ -300,18 +300,19 @@ TEST(art_dialogs, labels_stand_left_of_the_fields_and_lines)
 TEST(art_pictures, pictures_that_the_game_tells_apart_differ)
 {
    const std::vector<std::vector<int>> families = {
-      {OBJ_CELL_COVERED, OBJ_CELL_OPEN, OBJ_CELL_1, OBJ_CELL_2, OBJ_CELL_3, OBJ_CELL_4, OBJ_CELL_5,
-       OBJ_CELL_6, OBJ_CELL_7, OBJ_CELL_8, OBJ_CELL_MINE, OBJ_CELL_FLAG, OBJ_CELL_QUESTION,
-       OBJ_CELL_WRONG_FLAG, OBJ_CELL_EXPLODED},
-      {16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26},
-      {OBJ_FACE_NORMAL, OBJ_FACE_CELL_PRESSED, OBJ_FACE_PRESSED, OBJ_FACE_LOST, OBJ_FACE_WON},
-      {OBJ_OK_UP, OBJ_OK_DOWN, OBJ_CANCEL_UP, OBJ_CANCEL_DOWN},
-      {OBJ_RESET_UP, OBJ_RESET_DOWN},
+       {OBJ_CELL_COVERED, OBJ_CELL_OPEN, OBJ_CELL_1, OBJ_CELL_2, OBJ_CELL_3, OBJ_CELL_4, OBJ_CELL_5,
+        OBJ_CELL_6, OBJ_CELL_7, OBJ_CELL_8, OBJ_CELL_MINE, OBJ_CELL_FLAG, OBJ_CELL_QUESTION,
+        OBJ_CELL_WRONG_FLAG, OBJ_CELL_EXPLODED},
+       {16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26},
+       {OBJ_FACE_NORMAL, OBJ_FACE_CELL_PRESSED, OBJ_FACE_PRESSED, OBJ_FACE_LOST, OBJ_FACE_WON},
+       {OBJ_OK_UP, OBJ_OK_DOWN, OBJ_CANCEL_UP, OBJ_CANCEL_DOWN},
+       {OBJ_RESET_UP, OBJ_RESET_DOWN},
    };
    for (const auto &family : families) {
       for (size_t i = 0; i < family.size(); i++) {
          for (size_t j = i + 1; j < family.size(); j++)
-            EXPECT_FALSE(pixels_equal(picture(family[i]), picture(family[j]))) << family[i] << " " << family[j];
+            EXPECT_FALSE(pixels_equal(picture(family[i]), picture(family[j])))
+                << family[i] << " " << family[j];
       }
    }
 }
@@ -378,7 +379,8 @@ TEST(art_pictures, pressed_pictures_shift_their_content_by_a_pixel)
    EXPECT_NE(getpixel(picture(OBJ_FACE_PRESSED), 1, 1), getpixel(normal, 1, 1)) << "the bevel is inverted";
 
    // Buttons keep their label, moved the same way.
-   for (auto pair : {std::pair<int, int>{OBJ_OK_UP, OBJ_OK_DOWN}, {OBJ_CANCEL_UP, OBJ_CANCEL_DOWN},
+   for (auto pair : {std::pair<int, int>{OBJ_OK_UP, OBJ_OK_DOWN},
+                     {OBJ_CANCEL_UP, OBJ_CANCEL_DOWN},
                      {OBJ_RESET_UP, OBJ_RESET_DOWN}}) {
       BITMAP *up = picture(pair.first);
       rect_area inside = {3, 3, up->w - 4, up->h - 4};
@@ -393,4 +395,4 @@ TEST(art_pictures, pressed_pictures_shift_their_content_by_a_pixel)
    }
 }
 
-} // namespace
+}   // namespace

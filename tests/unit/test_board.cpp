@@ -46,9 +46,9 @@ TEST_F(board, a_cell_counts_the_mines_among_its_in_field_neighbours_only)
    };
    // Every other cell is a mine, so the count is the number of neighbours inside the field.
    const std::vector<probe> probes = {
-      {0, 0, 3}, {4, 0, 3}, {0, 3, 3}, {4, 3, 3},   // corners
-      {2, 0, 5}, {0, 1, 5}, {4, 2, 5}, {3, 3, 5},   // edges
-      {1, 1, 8}, {3, 2, 8},                         // inner
+       {0, 0, 3}, {4, 0, 3}, {0, 3, 3}, {4, 3, 3},   // corners
+       {2, 0, 5}, {0, 1, 5}, {4, 2, 5}, {3, 3, 5},   // edges
+       {1, 1, 8}, {3, 2, 8},                         // inner
    };
    for (const probe &p : probes) {
       board_text layout(4, std::string(5, '*'));
@@ -57,10 +57,12 @@ TEST_F(board, a_cell_counts_the_mines_among_its_in_field_neighbours_only)
       EXPECT_EQ(count_adjacent_mines(p.column, p.row), p.neighbours) << p.column << "," << p.row;
    }
 
-   lay_board({"*....",
-              ".....",
-              "...*.",
-              "....."});
+   lay_board({
+       "*....",
+       ".....",
+       "...*.",
+       ".....",
+   });
    EXPECT_EQ(count_adjacent_mines(1, 1), 1);
    EXPECT_EQ(count_adjacent_mines(2, 2), 1);
    EXPECT_EQ(count_adjacent_mines(4, 3), 1);
@@ -221,13 +223,13 @@ TEST(board_death, a_failed_allocation_names_its_grid_and_ends_with_status_one)
       const char *message;
    };
    const std::vector<failure> failures = {
-      {64 << 20, 7, "^board_map allocation failure\\.\n$"},          // a 512 MiB column table
-      {24 << 20, 7, "^board_mask allocation failure\\.\n$"},         // two tables of 192 MiB
-      {2, 48 << 20, "^board_map\\[1\\] allocation failure\\.\n$"},   // columns of 192 MiB
-      {2, 24 << 20, "^board_mask\\[0\\] allocation failure\\.\n$"},  // columns of 96 MiB
+       {64 << 20, 7, "^board_map allocation failure\\.\n$"},           // a 512 MiB column table
+       {24 << 20, 7, "^board_mask allocation failure\\.\n$"},          // two tables of 192 MiB
+       {2, 48 << 20, "^board_map\\[1\\] allocation failure\\.\n$"},    // columns of 192 MiB
+       {2, 24 << 20, "^board_mask\\[0\\] allocation failure\\.\n$"},   // columns of 96 MiB
    };
    for (const failure &f : failures)
       EXPECT_EXIT(create_board_within(BUDGET, f.cols, f.rows), ::testing::ExitedWithCode(1), f.message);
 }
 
-} // namespace
+}   // namespace

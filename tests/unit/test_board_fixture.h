@@ -12,10 +12,7 @@ using board_text = std::vector<std::string>;
 // Character of every board_mask code; 'v' is the flood's transient copy of its visit mark.
 inline const std::string mask_chars = "012345678*pF?X!#v";
 
-inline int mask_code(char ch)
-{
-   return static_cast<int>(mask_chars.find(ch));
-}
+inline int mask_code(char ch) { return static_cast<int>(mask_chars.find(ch)); }
 
 // Lays out a field: '*' a mine, any other character a safe cell; counts are worked out here,
 // independently of the board module, and every cell starts covered.
@@ -23,7 +20,7 @@ inline void lay_board(const board_text &layout)
 {
    rows = static_cast<int>(layout.size());
    cols = static_cast<int>(layout[0].size());
-   mine_total = 1;                     // the grids come from the real allocation
+   mine_total = 1;   // the grids come from the real allocation
    create_board();
 
    mine_total = 0;

@@ -25,19 +25,20 @@ TEST(datafile_check, the_built_file_loads_and_matches_the_catalogue)
 TEST(datafile_check, cut_garbage_empty_and_missing_files_are_refused)
 {
    std::vector<std::string> damaged = {
-      "",
-      "slh.",
-      "slh.ALL.",
-      std::string(4000, 'x'),
-      built.substr(0, 50),
-      built.substr(0, 500),
-      built.substr(0, built.size() / 3),
-      built.substr(0, built.size() / 2),
-      built.substr(0, built.size() - 1),
+       "",
+       "slh.",
+       "slh.ALL.",
+       std::string(4000, 'x'),
+       built.substr(0, 50),
+       built.substr(0, 500),
+       built.substr(0, built.size() / 3),
+       built.substr(0, built.size() / 2),
+       built.substr(0, built.size() - 1),
    };
    for (size_t i = 0; i < damaged.size(); i++) {
       write_file("damaged.dat", damaged[i]);
-      EXPECT_EQ(load_game_data("damaged.dat"), nullptr) << "case " << i << ", " << damaged[i].size() << " bytes";
+      EXPECT_EQ(load_game_data("damaged.dat"), nullptr)
+          << "case " << i << ", " << damaged[i].size() << " bytes";
    }
    EXPECT_EQ(load_game_data("no-such-file.dat"), nullptr);
 }
@@ -72,4 +73,4 @@ TEST(datafile_check, an_object_of_another_kind_or_size_fails_the_catalogue)
    destroy_bitmap(odd);
 }
 
-} // namespace
+}   // namespace

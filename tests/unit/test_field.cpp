@@ -15,7 +15,7 @@ class field : public ::testing::Test {
    void SetUp() override
    {
       reset_game_state();
-      level = LEVEL_CUSTOM;            // no records, so a win never opens a dialog here
+      level = LEVEL_CUSTOM;   // no records, so a win never opens a dialog here
    }
 
    // Pixels of the rectangle (inclusive corners) that are not `colour`.
@@ -37,8 +37,11 @@ TEST_F(field, the_presets_set_the_size_and_the_counter_and_leave_the_game_alone)
       int level, rows, cols, mines;
    };
    const std::vector<preset> presets = {
-      {LEVEL_BEGINNER, 8, 8, 10}, {LEVEL_INTERMEDIATE, 16, 16, 40}, {LEVEL_EXPERT, 16, 30, 99},
-      {LEVEL_CUSTOM, 9, 11, 12}, {7, 9, 11, 12},
+       {LEVEL_BEGINNER, 8, 8, 10},
+       {LEVEL_INTERMEDIATE, 16, 16, 40},
+       {LEVEL_EXPERT, 16, 30, 99},
+       {LEVEL_CUSTOM, 9, 11, 12},
+       {7, 9, 11, 12},
    };
    for (const preset &p : presets) {
       SCOPED_TRACE(testing::Message() << "level " << p.level);
@@ -63,7 +66,7 @@ TEST_F(field, a_new_field_has_its_frame_the_normal_face_and_every_cell_covered)
 {
    level = LEVEL_BEGINNER;
    start_field();
-   const int R = 170, B = 215;        // 8 columns and 8 rows
+   const int R = 170, B = 215;   // 8 columns and 8 rows
    ASSERT_EQ(window_right(), R);
    ASSERT_EQ(window_bottom(), B);
 
@@ -89,9 +92,10 @@ TEST_F(field, a_new_field_has_its_frame_the_normal_face_and_every_cell_covered)
 TEST_F(field, every_code_draws_its_picture_and_the_short_lived_ones_turn_back)
 {
    const std::vector<int> picture_of = {
-      OBJ_CELL_OPEN, OBJ_CELL_1, OBJ_CELL_2, OBJ_CELL_3, OBJ_CELL_4, OBJ_CELL_5,
-      OBJ_CELL_6, OBJ_CELL_7, OBJ_CELL_8, OBJ_CELL_MINE, OBJ_CELL_OPEN, OBJ_CELL_FLAG,
-      OBJ_CELL_QUESTION, OBJ_CELL_WRONG_FLAG, OBJ_CELL_EXPLODED, OBJ_CELL_COVERED, OBJ_CELL_OPEN,
+       OBJ_CELL_OPEN,    OBJ_CELL_1,    OBJ_CELL_2,        OBJ_CELL_3,          OBJ_CELL_4,
+       OBJ_CELL_5,       OBJ_CELL_6,    OBJ_CELL_7,        OBJ_CELL_8,          OBJ_CELL_MINE,
+       OBJ_CELL_OPEN,    OBJ_CELL_FLAG, OBJ_CELL_QUESTION, OBJ_CELL_WRONG_FLAG, OBJ_CELL_EXPLODED,
+       OBJ_CELL_COVERED, OBJ_CELL_OPEN,
    };
    const int codes = static_cast<int>(picture_of.size());
    lay_board({std::string(codes + 2, '.'), std::string(codes + 2, '*')});
@@ -105,8 +109,10 @@ TEST_F(field, every_code_draws_its_picture_and_the_short_lived_ones_turn_back)
    for (int code = 0; code < codes; code++)
       EXPECT_EQ(picture_mismatches(picture_of[code], cell_x(code), cell_y(0)), 0) << "code " << code;
    for (int c = codes; c < codes + 2; c++)
-      EXPECT_EQ(off_colour(cell_x(c), cell_y(0), cell_x(c) + CELL_SIZE - 1, cell_y(0) + CELL_SIZE - 1, COL_PANEL), 0)
-         << "column " << c;
+      EXPECT_EQ(
+          off_colour(cell_x(c), cell_y(0), cell_x(c) + CELL_SIZE - 1, cell_y(0) + CELL_SIZE - 1, COL_PANEL),
+          0)
+          << "column " << c;
    EXPECT_TRUE(face_shows(OBJ_FACE_CELL_PRESSED));
    EXPECT_EQ(board_mask[CODE_PRESSED][0], CODE_COVERED);
    EXPECT_EQ(board_mask[CODE_VISITED][0], 0);
@@ -121,9 +127,11 @@ TEST_F(field, every_code_draws_its_picture_and_the_short_lived_ones_turn_back)
 
 TEST_F(field, the_counter_is_mines_less_flags_and_never_below_zero)
 {
-   lay_board({"*..*.",
-              ".*...",
-              "....."});
+   lay_board({
+       "*..*.",
+       ".*...",
+       ".....",
+   });
    struct flagging {
       int flags, left;
    };
@@ -144,7 +152,8 @@ TEST_F(field, cells_beyond_the_buffer_edges_are_clipped)
    ASSERT_GT(cell_x(cols - 1) + CELL_SIZE, back_buffer->w);
    ASSERT_GT(cell_y(rows - 1) + CELL_SIZE, back_buffer->h);
    redraw_field();
-   EXPECT_EQ(off_colour(0, FRAME_TOP, 1, back_buffer->h - 1, COL_LIGHT_EDGE), 0) << "left edge untouched by the cut rows";
+   EXPECT_EQ(off_colour(0, FRAME_TOP, 1, back_buffer->h - 1, COL_LIGHT_EDGE), 0)
+       << "left edge untouched by the cut rows";
    BITMAP *covered = picture(OBJ_CELL_COVERED);
    int x = cell_x(cols - 1), y = cell_y(rows - 1), wrong = 0;
    for (int py = 0; y + py < back_buffer->h; py++)
@@ -165,14 +174,19 @@ struct win_case {
 TEST_F(field, a_field_is_won_when_every_safe_cell_is_open_and_no_mine_exploded)
 {
    const std::vector<win_case> cases = {
-      {"every safe cell open, mines covered or flagged", {"*..", ".*."}, {"#21", "2F1"}, 0, -1, OBJ_FACE_WON},
-      {"opened by a flood, still marked", {"*...", "...."}, {"#1vv", "11v0"}, 0, -1, OBJ_FACE_WON},
-      {"a safe cell still covered", {"*..", ".*."}, {"#2#", "2F1"}, 0, 0, OBJ_FACE_NORMAL},
-      {"a safe cell flagged", {"*..", ".*."}, {"#2F", "2F1"}, 0, 0, OBJ_FACE_NORMAL},
-      {"a safe cell question-marked", {"*..", ".*."}, {"#2?", "2F1"}, 0, 0, OBJ_FACE_NORMAL},
-      {"a safe cell pressed", {"*..", ".*."}, {"#2p", "2F1"}, 0, 0, OBJ_FACE_CELL_PRESSED},
-      {"a lost game never wins", {"*..", ".*."}, {"!21", "2*1"}, -1, 0, OBJ_FACE_LOST},
-      {"a field wholly of mines wins at once", {"***", "***"}, {"###", "###"}, 0, -1, OBJ_FACE_WON},
+       {"every safe cell open, mines covered or flagged",
+        {"*..", ".*."},
+        {"#21", "2F1"},
+        0,
+        -1,
+        OBJ_FACE_WON},
+       {"opened by a flood, still marked", {"*...", "...."}, {"#1vv", "11v0"}, 0, -1, OBJ_FACE_WON},
+       {"a safe cell still covered", {"*..", ".*."}, {"#2#", "2F1"}, 0, 0, OBJ_FACE_NORMAL},
+       {"a safe cell flagged", {"*..", ".*."}, {"#2F", "2F1"}, 0, 0, OBJ_FACE_NORMAL},
+       {"a safe cell question-marked", {"*..", ".*."}, {"#2?", "2F1"}, 0, 0, OBJ_FACE_NORMAL},
+       {"a safe cell pressed", {"*..", ".*."}, {"#2p", "2F1"}, 0, 0, OBJ_FACE_CELL_PRESSED},
+       {"a lost game never wins", {"*..", ".*."}, {"!21", "2*1"}, -1, 0, OBJ_FACE_LOST},
+       {"a field wholly of mines wins at once", {"***", "***"}, {"###", "###"}, 0, -1, OBJ_FACE_WON},
    };
    for (const win_case &k : cases) {
       SCOPED_TRACE(k.what);
@@ -194,9 +208,9 @@ TEST_F(field, a_won_game_stays_won_on_every_redraw)
    lay_masks({"F11", "111"});
    redraw_field();
    ASSERT_EQ(game_won, -1);
-   board_mask[1][0] = CODE_COVERED;    // never happens in play: only a new game clears the flag
+   board_mask[1][0] = CODE_COVERED;   // never happens in play: only a new game clears the flag
    redraw_field();
    EXPECT_EQ(game_won, -1);
 }
 
-} // namespace
+}   // namespace

@@ -35,16 +35,16 @@ TEST_F(led, numbers_show_without_leading_zeros_and_stop_at_999)
       std::array<int, 3> slots;
    };
    const std::vector<shown> values = {
-      {0, {B, B, digit(0)}},
-      {7, {B, B, digit(7)}},
-      {42, {B, digit(4), digit(2)}},
-      {99, {B, digit(9), digit(9)}},
-      {100, {digit(1), digit(0), digit(0)}},
-      {105, {digit(1), digit(0), digit(5)}},
-      {999, {digit(9), digit(9), digit(9)}},
-      {1000, {digit(9), digit(9), digit(9)}},
-      {1105, {digit(9), digit(9), digit(9)}},
-      {12345, {digit(9), digit(9), digit(9)}},
+       {0, {B, B, digit(0)}},
+       {7, {B, B, digit(7)}},
+       {42, {B, digit(4), digit(2)}},
+       {99, {B, digit(9), digit(9)}},
+       {100, {digit(1), digit(0), digit(0)}},
+       {105, {digit(1), digit(0), digit(5)}},
+       {999, {digit(9), digit(9), digit(9)}},
+       {1000, {digit(9), digit(9), digit(9)}},
+       {1105, {digit(9), digit(9), digit(9)}},
+       {12345, {digit(9), digit(9), digit(9)}},
    };
    for (const shown &v : values) {
       clear_bitmap(back_buffer);
@@ -57,22 +57,17 @@ TEST_F(led, the_clock_counts_changes_of_the_calendar_second_while_running)
 {
    struct pass {
       time_t now;
-      int state;                       // clock_state for this pass
+      int state;   // clock_state for this pass
       int won;
       int expected;
    };
    const std::vector<pass> passes = {
-      {EVEN_SECOND + 1, 0, 0, 0},       // reset: held at 0, the parity taken again on every pass
-      {EVEN_SECOND + 2, 0, 0, 0},
-      {EVEN_SECOND + 2, -1, 0, 0},      // started within a second: nothing yet
-      {EVEN_SECOND + 3, -1, 0, 1},
-      {EVEN_SECOND + 3, -1, 0, 1},
-      {EVEN_SECOND + 4, -1, 0, 2},
-      {EVEN_SECOND + 6, -1, 0, 2},      // a pump paused for two seconds loses them
-      {EVEN_SECOND + 7, -1, 0, 3},
-      {EVEN_SECOND + 8, -1, -1, 3},     // won: stopped, and it keeps its time
-      {EVEN_SECOND + 9, -1, -1, 3},
-      {EVEN_SECOND + 9, 0, 0, 0},       // lost: the reveal resets it
+       {EVEN_SECOND + 1, 0, 0, 0},   // reset: held at 0, the parity taken again on every pass
+       {EVEN_SECOND + 2, 0, 0, 0},   {EVEN_SECOND + 2, -1, 0, 0},   // started within a second: nothing yet
+       {EVEN_SECOND + 3, -1, 0, 1},  {EVEN_SECOND + 3, -1, 0, 1},  {EVEN_SECOND + 4, -1, 0, 2},
+       {EVEN_SECOND + 6, -1, 0, 2},   // a pump paused for two seconds loses them
+       {EVEN_SECOND + 7, -1, 0, 3},  {EVEN_SECOND + 8, -1, -1, 3},   // won: stopped, and it keeps its time
+       {EVEN_SECOND + 9, -1, -1, 3}, {EVEN_SECOND + 9, 0, 0, 0},     // lost: the reveal resets it
    };
    elapsed_seconds = 55;
    for (size_t i = 0; i < passes.size(); i++) {
@@ -86,7 +81,7 @@ TEST_F(led, the_clock_counts_changes_of_the_calendar_second_while_running)
 
 TEST_F(led, both_displays_are_drawn_on_each_pass_but_the_counter_not_under_a_menu)
 {
-   cols = 7;                           // the narrowest field: the clock right of the face
+   cols = 7;   // the narrowest field: the clock right of the face
    const int clock_x = 100;
    ASSERT_EQ(window_right() - CLOCK_FROM_RIGHT, clock_x);
    pin_time(EVEN_SECOND);
@@ -116,4 +111,4 @@ TEST_F(led, both_displays_are_drawn_on_each_pass_but_the_counter_not_under_a_men
    EXPECT_TRUE(shows(MINE_COUNTER_X, LED_Y, {B, B, digit(3)}));
 }
 
-} // namespace
+}   // namespace

@@ -14,6 +14,7 @@ class opening : public ::testing::Test {
 };
 
 // Two empty pockets walled off by a column of mines; the flood from the top one stops at its ring.
+// clang-format off
 const board_text two_pockets = {
    "....*...",
    "....*...",
@@ -21,15 +22,18 @@ const board_text two_pockets = {
    "....*...",
    "....*...",
 };
+// clang-format on
 
 TEST_F(opening, the_flood_opens_its_region_and_ring_over_flags_and_question_marks)
 {
    lay_board(two_pockets);
-   lay_masks({"#F######",
-              "##?#####",
-              "########",
-              "###?####",
-              "F#######"});
+   lay_masks({
+       "#F######",
+       "##?#####",
+       "########",
+       "###?####",
+       "F#######",
+   });
    std::vector<std::vector<int>> before(cols);
    for (int c = 0; c < cols; c++)
       before[c].assign(board_map[c], board_map[c] + rows);
@@ -37,11 +41,13 @@ TEST_F(opening, the_flood_opens_its_region_and_ring_over_flags_and_question_mark
 
    // Depth first: (0,0) enters (1,0), which enters (2,0); the later walks copy the visit
    // mark of the cells entered before them, and only the last one entered keeps 0.
-   EXPECT_EQ(mask_picture(), (board_text{"vv02####",
-                                         "1113####",
-                                         "########",
-                                         "###?####",
-                                         "F#######"}));
+   EXPECT_EQ(mask_picture(), (board_text{
+                                 "vv02####",
+                                 "1113####",
+                                 "########",
+                                 "###?####",
+                                 "F#######",
+                             }));
    for (int c = 0; c < cols; c++)
       for (int r = 0; r < rows; r++) {
          bool region = r == 0 && c < 3;
@@ -51,17 +57,21 @@ TEST_F(opening, the_flood_opens_its_region_and_ring_over_flags_and_question_mark
 
 TEST_F(opening, a_region_of_one_shows_blank_with_its_numbers_around)
 {
-   lay_board({"*.*.*",
-              ".....",
-              "*...*",
-              ".....",
-              "*.*.*"});
+   lay_board({
+       "*.*.*",
+       ".....",
+       "*...*",
+       ".....",
+       "*.*.*",
+   });
    flood_open(2, 2);
-   EXPECT_EQ(mask_picture(), (board_text{"#####",
-                                         "#313#",
-                                         "#101#",
-                                         "#313#",
-                                         "#####"}));
+   EXPECT_EQ(mask_picture(), (board_text{
+                                 "#####",
+                                 "#313#",
+                                 "#101#",
+                                 "#313#",
+                                 "#####",
+                             }));
    EXPECT_EQ(board_map[2][2], CODE_VISITED);
 }
 
@@ -79,9 +89,9 @@ TEST_F(opening, the_flood_clears_a_whole_mine_free_field_of_the_largest_size)
 
 // Around the chorded 2 at (1,1): mines at (0,0) and (0,2), and one more at (3,1) outside its reach.
 const board_text chord_layout = {
-   "*...",
-   "...*",
-   "*...",
+    "*...",
+    "...*",
+    "*...",
 };
 
 struct chord_case {
@@ -94,38 +104,54 @@ struct chord_case {
 TEST_F(opening, the_chord_applies_the_first_fitting_rule_to_each_neighbour)
 {
    const std::vector<chord_case> cases = {
-      {"a wrong flag and a covered mine: both shown, then the whole field",
-       {"FF##",
-        "#2##",
-        "####"},
-       {"FX1#",
-        "221*",
-        "!11#"},
-       -1},
-      {"a wrong flag and a question-marked mine: the game goes on; a question-marked safe cell opens",
-       {"FF##",
-        "#2##",
-        "?#?#"},
-       {"FX1#",
-        "221#",
-        "?11#"},
-       0},
-      {"two covered mines both explode",
-       {"####",
-        "#2##",
-        "####"},
-       {"!11#",
-        "221*",
-        "!11#"},
-       -1},
-      {"correct flags stay; the numbers open and keep the rest covered",
-       {"F###",
-        "#2##",
-        "F###"},
-       {"F11#",
-        "221#",
-        "F11#"},
-       0},
+       {"a wrong flag and a covered mine: both shown, then the whole field",
+        {
+            "FF##",
+            "#2##",
+            "####",
+        },
+        {
+            "FX1#",
+            "221*",
+            "!11#",
+        },
+        -1},
+       {"a wrong flag and a question-marked mine: the game goes on; a question-marked safe cell opens",
+        {
+            "FF##",
+            "#2##",
+            "?#?#",
+        },
+        {
+            "FX1#",
+            "221#",
+            "?11#",
+        },
+        0},
+       {"two covered mines both explode",
+        {
+            "####",
+            "#2##",
+            "####",
+        },
+        {
+            "!11#",
+            "221*",
+            "!11#",
+        },
+        -1},
+       {"correct flags stay; the numbers open and keep the rest covered",
+        {
+            "F###",
+            "#2##",
+            "F###",
+        },
+        {
+            "F11#",
+            "221#",
+            "F11#",
+        },
+        0},
    };
    for (const chord_case &k : cases) {
       SCOPED_TRACE(k.what);
@@ -142,80 +168,110 @@ TEST_F(opening, the_chord_applies_the_first_fitting_rule_to_each_neighbour)
 
 TEST_F(opening, a_chord_floods_from_an_empty_neighbour_and_its_later_neighbours_stay_open)
 {
-   lay_board({".....",
-              ".....",
-              "..*.."});
-   lay_masks({"#####",
-              "##1##",
-              "##F##"});
+   lay_board({
+       ".....",
+       ".....",
+       "..*..",
+   });
+   lay_masks({
+       "#####",
+       "##1##",
+       "##F##",
+   });
    // The first neighbour, (1,0), is empty: its flood opens the whole field before the walk
    // reaches (2,0) and (3,0), which then only copy the visit mark. The flood's last cells of
    // each branch, (4,2) and (0,2), keep 0.
    chord_open(2, 1);
-   EXPECT_EQ(mask_picture(), (board_text{"vvvvv",
-                                         "v111v",
-                                         "01F10"}));
+   EXPECT_EQ(mask_picture(), (board_text{
+                                 "vvvvv",
+                                 "v111v",
+                                 "01F10",
+                             }));
    EXPECT_EQ(game_lost, 0);
 
    // Question marks on the empty neighbours do not keep the flood from spreading past the chord.
-   lay_board({"*.....",
-              "......",
-              "*....."});
-   lay_masks({"F#?###",
-              "#2?###",
-              "F#?###"});
+   lay_board({
+       "*.....",
+       "......",
+       "*.....",
+   });
+   lay_masks({
+       "F#?###",
+       "#2?###",
+       "F#?###",
+   });
    chord_open(1, 1);
    board_text seen = mask_picture();
    for (std::string &row : seen)
       for (char &ch : row)
          ch = ch == 'v' ? '0' : ch;
-   EXPECT_EQ(seen, (board_text{"F10000",
-                               "220000",
-                               "F10000"}));
+   EXPECT_EQ(seen, (board_text{
+                       "F10000",
+                       "220000",
+                       "F10000",
+                   }));
 }
 
 TEST_F(opening, the_reveal_shows_mines_and_wrong_flags_and_resets_the_clock)
 {
-   lay_board({"*.*.*",
-              ".*.*.",
-              "....."});
-   lay_masks({"?F!#F",
-              "#F3#2",
-              "##F##"});
+   lay_board({
+       "*.*.*",
+       ".*.*.",
+       ".....",
+   });
+   lay_masks({
+       "?F!#F",
+       "#F3#2",
+       "##F##",
+   });
    clock_state = -1;
    reveal_mines();
-   EXPECT_EQ(mask_picture(), (board_text{"*X!#F",
-                                         "#F3*2",
-                                         "##X##"}));
+   EXPECT_EQ(mask_picture(), (board_text{
+                                 "*X!#F",
+                                 "#F3*2",
+                                 "##X##",
+                             }));
    EXPECT_EQ(clock_state, 0);
 }
 
 TEST_F(opening, flags_are_counted_and_pressing_touches_covered_cells_only)
 {
-   lay_board({"*..",
-              "...",
-              "..."});
-   lay_masks({"FF#",
-              "X?#",
-              "###"});
+   lay_board({
+       "*..",
+       "...",
+       "...",
+   });
+   lay_masks({
+       "FF#",
+       "X?#",
+       "###",
+   });
    EXPECT_EQ(count_adjacent_flags(0, 0), 1) << "the cell's own flag does not count, nor 13 or 12";
-   lay_masks({"#FF",
-              "#FF",
-              "###"});
+   lay_masks({
+       "#FF",
+       "#FF",
+       "###",
+   });
    EXPECT_EQ(count_adjacent_flags(2, 0), 3) << "a corner has three neighbours";
    EXPECT_EQ(count_adjacent_flags(1, 1), 3) << "nor does the cell's own";
 
-   lay_masks({"#F#",
-              "?##",
-              "1##"});
+   lay_masks({
+       "#F#",
+       "?##",
+       "1##",
+   });
    press_neighbours(0, 0);
-   EXPECT_EQ(mask_picture(), (board_text{"pF#",
-                                         "?p#",
-                                         "1##"}));
+   EXPECT_EQ(mask_picture(), (board_text{
+                                 "pF#",
+                                 "?p#",
+                                 "1##",
+                             }));
    press_neighbours(2, 2);
-   EXPECT_EQ(mask_picture(), (board_text{"pF#",
-                                         "?pp",
-                                         "1pp"}));
+   EXPECT_EQ(mask_picture(), (board_text{
+                                 "pF#",
+                                 "?pp",
+                                 "1pp",
+                             }));
 }
 
-} // namespace
+}   // namespace

@@ -94,4 +94,4 @@ TEST_F(frame_pump, c_saves_the_back_buffer_with_the_palette_and_replaces_the_las
    }
 }
 
-} // namespace
+}   // namespace

@@ -44,9 +44,10 @@ void expect_state(const settings_values &v)
    }
 }
 
-const settings_values first_run = {800, 600, 8, 8, 10, 1, {999, 999, 999},
-                                   {"Anonymous", "Anonymous", "Anonymous"}};
-const char *first_run_file = "800 \n600 \n8 \n8 \n10 \n1\n999\nAnonymous \n999\nAnonymous \n999\nAnonymous \n";
+const settings_values first_run = {
+    800, 600, 8, 8, 10, 1, {999, 999, 999}, {"Anonymous", "Anonymous", "Anonymous"}};
+const char *first_run_file =
+    "800 \n600 \n8 \n8 \n10 \n1\n999\nAnonymous \n999\nAnonymous \n999\nAnonymous \n";
 
 class settings_file : public ::testing::Test {
  protected:
@@ -63,8 +64,8 @@ TEST_F(settings_file, first_run_defaults_are_written_byte_for_byte)
 
 TEST_F(settings_file, worked_example_is_written_and_read_back)
 {
-   const settings_values example = {1024, 768, 45, 20, 150, 0, {7, 999, 312},
-                                    {"zed42", "Anonymous", "TopScorer1"}};
+   const settings_values example = {
+       1024, 768, 45, 20, 150, 0, {7, 999, 312}, {"zed42", "Anonymous", "TopScorer1"}};
    apply(example);
    save_settings();
    EXPECT_EQ(read_file("game.cfg"),
@@ -78,9 +79,9 @@ TEST_F(settings_file, worked_example_is_written_and_read_back)
 TEST_F(settings_file, every_value_the_game_writes_survives_a_round_trip)
 {
    const settings_values cases[] = {
-      {640, 480, 7, 7, 1, 0, {0, 1, 999}, {"a", "%~!", "0123456789"}},
-      {800, 600, 50, 35, 999, 2, {57, 999, 998}, {"zz", "Anonymous", "~~~~~~~~~~"}},
-      {1024, 768, 31, 21, 651, 3, {1, 2, 3}, {"Q", "x_y-z", "%%%"}},
+       {640, 480, 7, 7, 1, 0, {0, 1, 999}, {"a", "%~!", "0123456789"}},
+       {800, 600, 50, 35, 999, 2, {57, 999, 998}, {"zz", "Anonymous", "~~~~~~~~~~"}},
+       {1024, 768, 31, 21, 651, 3, {1, 2, 3}, {"Q", "x_y-z", "%%%"}},
    };
    for (const settings_values &values : cases) {
       apply(values);
@@ -91,7 +92,8 @@ TEST_F(settings_file, every_value_the_game_writes_survives_a_round_trip)
    }
    apply(cases[0]);
    save_settings();
-   EXPECT_EQ(read_file("game.cfg"), "640 \n480 \n7 \n7 \n1  \n0\n0  \na         \n1  \n%~!       \n999\n0123456789\n");
+   EXPECT_EQ(read_file("game.cfg"),
+             "640 \n480 \n7 \n7 \n1  \n0\n0  \na         \n1  \n%~!       \n999\n0123456789\n");
 }
 
 TEST_F(settings_file, short_empty_and_missing_files_keep_the_defaults)
@@ -130,12 +132,9 @@ TEST_F(settings_file, hand_edited_values_are_clamped_so_nothing_hangs_or_overrun
       const char *file;
       int cols, rows, mine_total, level;
    } cases[] = {
-      {"800\n600\n3\n2\n5\n0\n", 7, 7, 5, 0},
-      {"800\n600\n99\n99\n999\n0\n", 50, 35, 999, 0},
-      {"800\n600\n7\n7\n999\n0\n", 7, 7, 49, 0},
-      {"800\n600\n10\n10\n0\n0\n", 10, 10, 1, 0},
-      {"800\n600\n10\n10\n-5\n0\n", 10, 10, 1, 0},
-      {"800\n600\n10\n10\n20\n7\n", 10, 10, 20, 1},
+       {"800\n600\n3\n2\n5\n0\n", 7, 7, 5, 0},      {"800\n600\n99\n99\n999\n0\n", 50, 35, 999, 0},
+       {"800\n600\n7\n7\n999\n0\n", 7, 7, 49, 0},   {"800\n600\n10\n10\n0\n0\n", 10, 10, 1, 0},
+       {"800\n600\n10\n10\n-5\n0\n", 10, 10, 1, 0}, {"800\n600\n10\n10\n20\n7\n", 10, 10, 20, 1},
    };
    for (const clamp_case &c : cases) {
       apply(first_run);
@@ -197,4 +196,4 @@ TEST_F(settings_file, a_write_protected_file_stays_untouched)
    chmod("game.cfg", 0644);
 }
 
-} // namespace
+}   // namespace
