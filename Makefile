@@ -69,8 +69,11 @@ fuzz: setup $(FUZZ_BUILD)/Makefile
 lint: setup $(BUILD)/Makefile
 	clang-format --dry-run --Werror $(SOURCES)
 	clang-tidy --quiet -p $(BUILD) $(TIDY_SOURCES)
-	cppcheck --quiet --error-exitcode=1 --enable=warning,performance,portability \
-	  --inline-suppr --suppress=missingIncludeSystem -I include -I src src tools
+	# The game and the art tool are separate programs, each checked on its own.
+	for part in src tools; do \
+	  cppcheck --quiet --error-exitcode=1 --enable=warning,performance,portability \
+	    --inline-suppr --suppress=missingIncludeSystem -I include -I src $$part || exit 1; \
+	done
 
 bench: build
 	./bench/run $(BUILD)

@@ -168,7 +168,7 @@ void new_record_dialog()
 
       if (keypressed()) {
          // Codes 128..255 come out negative and so fail the printable test.
-         int c = static_cast<signed char>(readkey() & CHAR_MASK);
+         int c = static_cast<signed char>(readkey() & CHAR_MASK);   // NOLINT(bugprone-signed-char-misuse)
          size_t length = strlen(name);
          if (length < NAME_CHARS && c >= FIRST_NAME_CHAR && c <= LAST_NAME_CHAR) {
             name[length] = static_cast<char>(c);
