@@ -1,0 +1,215 @@
+"""The installed game: `cmake --install` into a staging folder, the `mines` command started from
+elsewhere (and from the desktop), the desktop entry, the manual page, the icons, and the list of
+installed files that uninstalling relies on."""
+
+import os
+import shutil
+import struct
+import subprocess
+import tempfile
+import zlib
+
+import rig
+
+PREFIX = "/usr/local"
+PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
+# Bytes per pixel of 8-bit PNG colour types: grey, RGB, palette, grey and alpha, RGBA.
+PNG_CHANNELS = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}
+
+
+def build_folder():
+    return os.path.dirname(os.path.abspath(rig.Paths.program))
+
+
+def decode_png(data):
+    """(width, height) of a PNG, after checking its chunks, their CRCs and that the image data
+    inflates to exactly the rows the header announces; raises ValueError otherwise."""
+    if data[:8] != PNG_SIGNATURE:
+        raise ValueError("no PNG signature")
+    position, chunks = 8, []
+    while position < len(data):
+        if position + 12 > len(data):
+            raise ValueError("chunk cut short")
+        length, kind = struct.unpack_from(">I4s", data, position)
+        body = data[position + 8:position + 8 + length]
+        crc, = struct.unpack_from(">I", data, position + 8 + length)
+        if zlib.crc32(kind + body) != crc:
+            raise ValueError("bad CRC in chunk %r" % kind)
+        chunks.append((kind, body))
+        position += 12 + length
+    if not chunks or chunks[0][0] != b"IHDR" or chunks[-1][0] != b"IEND":
+        raise ValueError("IHDR first and IEND last are required")
+    width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", chunks[0][1])
+    if depth != 8 or colour not in PNG_CHANNELS or interlace != 0:
+        raise ValueError("unexpected format: depth %d, colour type %d, interlace %d" %
+                         (depth, colour, interlace))
+    pixels = zlib.decompress(b"".join(body for kind, body in chunks if kind == b"IDAT"))
+    if len(pixels) != height * (1 + width * PNG_CHANNELS[colour]):
+        raise ValueError("image data holds %d bytes for %dx%d" % (len(pixels), width, height))
+    return width, height
+
+
+def desktop_entry(text):
+    """The keys of the [Desktop Entry] group; raises ValueError on a line that is neither a
+    comment, a group header nor a key, or on a key given twice."""
+    groups, group = {}, None
+    for number, line in enumerate(text.splitlines(), 1):
+        if not line.strip() or line.startswith("#"):
+            continue
+        if line.startswith("[") and line.endswith("]"):
+            group = groups.setdefault(line[1:-1], {})
+            continue
+        key, sep, value = line.partition("=")
+        key = key.strip()
+        if group is None or not sep or not key or not all(
+                ch.isalnum() or ch in "-[]@_." for ch in key):
+            raise ValueError("line %d is not a key of a group: %r" % (number, line))
+        if key in group:
+            raise ValueError("key %s given twice" % key)
+        group[key] = value.strip()
+    if "Desktop Entry" not in groups:
+        raise ValueError("no [Desktop Entry] group")
+    return groups["Desktop Entry"]
+
+
+def files_under(folder):
+    return sorted(os.path.join(top, name) for top, _, names in os.walk(folder) for name in names)
+
+
+class Installed(rig.GameTest):
+
+    @classmethod
+    def setUpClass(cls):
+        # Installing rewrites the build folder's list of installed files; a list left there by
+        # the developer's own installation is put back afterwards.
+        cls.manifest = os.path.join(build_folder(), "install_manifest.txt")
+        cls.kept_manifest = None
+        if os.path.exists(cls.manifest):
+            with open(cls.manifest, "rb") as f:
+                cls.kept_manifest = f.read()
+
+    @classmethod
+    def tearDownClass(cls):
+        if cls.kept_manifest is None:
+            if os.path.exists(cls.manifest):
+                os.remove(cls.manifest)
+        else:
+            with open(cls.manifest, "wb") as f:
+                f.write(cls.kept_manifest)
+
+    def setUp(self):
+        super().setUp()
+        self.stage = tempfile.mkdtemp(prefix="mines-stage-")
+        self.addCleanup(shutil.rmtree, self.stage, True)
+        run = subprocess.run(["cmake", "--install", build_folder(), "--prefix", PREFIX],
+                             env=dict(rig.tool_environment(), DESTDIR=self.stage),
+                             capture_output=True, text=True, timeout=120)
+        self.assertEqual(run.returncode, 0, "cmake --install failed:\n%s%s" % (run.stdout, run.stderr))
+        self.root = self.stage + PREFIX
+
+    def installed(self, *parts):
+        return os.path.join(self.root, *parts)
+
+    def listing(self, folder):
+        return sorted(os.listdir(folder))
+
+    def run_command(self, command, workdir, args=(), env=None):
+        """The installed command under the X server; the game's files are read in `workdir`
+        (an environment that the command itself sees can be added). Nothing is preloaded: the
+        command is a shell script, and the installed program runs as a player would run it."""
+        game = self.start(program=command, workdir=workdir, args=args, shim=env, preload=False)
+        return game
+
+    def test_command_runs_from_another_folder_by_its_path_and_through_a_link(self):
+        command = self.installed("bin", "mines")
+        self.assertTrue(os.access(command, os.X_OK), "the mines command is not executable")
+        link_folder = os.path.join(self.workdir, "home-bin")
+        os.mkdir(link_folder)
+        link = os.path.join(link_folder, "mines")
+        os.symlink(command, link)
+        game_folder = self.listing(self.installed("lib", "mines"))
+        self.assertEqual(game_folder, ["game.dat", "mines"])
+
+        for name, started in [("by its full path", command), ("through a symbolic link", link)]:
+            with self.subTest(name):
+                here = os.path.join(self.workdir, name.replace(" ", "_"))
+                os.mkdir(here)
+                game = self.run_command(started, here)
+                shot = game.wait_ready()
+                self.assertEqual((shot.width, shot.height), (800, 600))
+                self.assertShot(shot, 27, 0, 0)
+                self.quit(game)
+                self.assertEqual(self.listing(here), ["game.cfg", "screen.bmp"])
+                with open(os.path.join(here, "game.cfg")) as f:
+                    self.assertEqual(len(f.read().splitlines()), 12)
+                self.assertEqual(self.listing(self.installed("lib", "mines")), game_folder)
+
+    def test_desktop_start_runs_in_the_data_folder_which_it_creates(self):
+        home = os.path.join(self.workdir, "home")
+        xdg = os.path.join(self.workdir, "xdg", "data")
+        # An empty XDG_DATA_HOME counts as unset, as the base directory rules say.
+        cases = [("XDG_DATA_HOME", {"XDG_DATA_HOME": xdg, "HOME": home}, os.path.join(xdg, "mines")),
+                 ("HOME", {"XDG_DATA_HOME": "", "HOME": home},
+                  os.path.join(home, ".local", "share", "mines"))]
+        for name, env, data in cases:
+            with self.subTest(name):
+                here = os.path.join(self.workdir, "cwd-" + name)
+                os.mkdir(here)
+                self.assertFalse(os.path.exists(data))
+                game = self.run_command(self.installed("bin", "mines"), here, ["--desktop"], env)
+                game.workdir = data  # where the game writes: game.cfg and screen.bmp are read there
+                game.wait_ready()
+                self.quit(game)
+                self.assertEqual(self.listing(data), ["game.cfg", "screen.bmp"])
+                self.assertEqual(self.listing(here), [])
+
+    def test_desktop_entry_manual_page_and_icons(self):
+        with open(self.installed("share", "applications", "mines.desktop")) as f:
+            entry = desktop_entry(f.read())
+        self.assertEqual(entry.get("Type"), "Application")
+        self.assertTrue(entry.get("Name"))
+        self.assertEqual(entry.get("Icon"), "mines")
+        exec_words = entry.get("Exec", "").split()
+        self.assertEqual(exec_words[:1], ["mines"], "Exec starts another command")
+        self.assertIn("--desktop", exec_words)
+        self.assertEqual(entry.get("Terminal", "false"), "false")
+
+        page = self.installed("share", "man", "man6", "mines.6")
+        with open(page) as f:
+            header = f.readline().split()
+        self.assertEqual(header[:3], [".TH", "MINES", "6"])
+        if shutil.which("groff"):
+            render = subprocess.run(["groff", "-man", "-Tutf8", "-ww", "-z", page],
+                                    capture_output=True, text=True, timeout=60)
+            self.assertEqual((render.returncode, render.stderr), (0, ""), "groff warnings")
+
+        hicolor = self.installed("share", "icons", "hicolor")
+        icons = files_under(hicolor)
+        self.assertTrue(icons, "no icons installed")
+        for path in icons:
+            relative = os.path.relpath(path, hicolor)
+            with self.subTest(relative):
+                size, *rest = relative.split(os.sep)
+                self.assertEqual(rest, ["apps", "mines.png"],
+                                 "%s is not where the hicolor theme looks for it" % relative)
+                n = int(size.split("x")[0])
+                self.assertEqual(size, "%dx%d" % (n, n))
+                with open(path, "rb") as f:
+                    self.assertEqual(decode_png(f.read()), (n, n))
+        self.assertIn(os.path.join(hicolor, "48x48", "apps", "mines.png"), icons)
+
+    def test_manifest_lists_every_installed_file_so_removing_them_leaves_none(self):
+        with open(self.manifest) as f:
+            listed = f.read().split("\n")
+        self.assertIn(PREFIX + "/lib/mines/mines", listed)
+        self.assertEqual(sorted(self.stage + path for path in listed if path),
+                         files_under(self.stage))
+        # What `make uninstall` does, within the staging folder.
+        for path in listed:
+            if path:
+                os.remove(self.stage + path)
+        self.assertEqual(files_under(self.stage), [])
+
+
+if __name__ == "__main__":
+    rig.main()
