@@ -3,7 +3,6 @@ first frame, peak memory, and the delay from a button press or release over a ce
 new look on the screen. Usage: running_game.py PATHS.json (written by CMake into BUILD/bench)."""
 
 import json
-import os
 import shutil
 import statistics
 import sys

@@ -11,6 +11,7 @@ Every test module ends with `rig.main()`, which takes the paths CMake passes on 
 import argparse
 import ctypes
 import ctypes.util
+import functools
 import os
 import select
 import shutil
@@ -26,9 +27,10 @@ SCREEN_W, SCREEN_H = 1024, 768  # the X screen: room for the largest mode, all m
 START_TIMEOUT = 15.0  # seconds for the program to answer its first key (sanitizer builds are slow)
 EXIT_TIMEOUT = 10.0
 CONDITION_TIMEOUT = 5.0
+KEY_RETRY = 0.5  # seconds without an answer after which a key counts as lost
+MOVE_ATTEMPTS = 3
 POLL = 0.005
 
-PALETTE_OBJECT = 31
 OBJECT_COUNT = 47
 SANITIZER_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
                    "SUMMARY: UndefinedBehaviorSanitizer", "AddressSanitizer:DEADLYSIGNAL")
@@ -85,9 +87,6 @@ class Picture:
                 inside = 0 <= col < self.width and 0 <= row < self.height
                 out.append(self.pixels[row * self.width + col] if inside else None)
         return out
-
-    def rows(self):
-        return [self.pixels[r * self.width:(r + 1) * self.width] for r in range(self.height)]
 
 
 def parse_bmp(data):
@@ -152,11 +151,28 @@ def game_palette():
     return pictures()[0].palette
 
 
-def mismatches(shot, index, x, y):
-    """How many pixels of the rectangle at (x, y) differ from picture `index` of game.dat."""
+@functools.lru_cache(maxsize=None)
+def expected_pixels(index, part=None, masked=False):
+    """The pixels of picture `index` as (dx, dy, palette index): only those of `part`, a
+    rectangle (px, py, w, h) of the picture, when given; without colour 0 when `masked`, as
+    masked_blit leaves those pixels alone."""
     picture = pictures()[index]
-    found = shot.region(x, y, picture.width, picture.height)
-    return sum(1 for a, b in zip(found, picture.pixels) if a != b)
+    px, py, w, h = part or (0, 0, picture.width, picture.height)
+    return tuple((dx, dy, picture.index(dx, dy))
+                 for dy in range(py, py + h) for dx in range(px, px + w)
+                 if not (masked and picture.index(dx, dy) == 0))
+
+
+def mismatches(shot, index, x, y, part=None, masked=False):
+    """The pixels of the screenshot where picture `index`, drawn at (x, y), is not shown:
+    (dx, dy, found, wanted) for each."""
+    wrong = []
+    for dx, dy, wanted in expected_pixels(index, part, masked):
+        inside = 0 <= x + dx < shot.width and 0 <= y + dy < shot.height
+        found = shot.index(x + dx, y + dy) if inside else None
+        if found != wanted:
+            wrong.append((dx, dy, found, wanted))
+    return wrong
 
 
 _shown_palette = None
@@ -265,7 +281,7 @@ def cell_position(c, r):
 # Pointing at the last pixel of a cell's hit area, one pixel right of and below its picture,
 # leaves all of the picture in view but its bottom-right pixel: the pointer's tip is drawn one
 # pixel up and left of the pointer position, the rest of it right and down.
-CELL_IN_VIEW = (19, 19)
+CELL_IN_VIEW = (0, 0, 19, 19)
 
 
 def cell_pointer(c, r):
@@ -306,6 +322,12 @@ def _xlib():
     lib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
                                ctypes.c_void_p]
     lib.XFlush.argtypes = [ctypes.c_void_p]
+    lib.XWarpPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int,
+                                 ctypes.c_int, ctypes.c_uint, ctypes.c_uint, ctypes.c_int,
+                                 ctypes.c_int]
+    lib.XQueryPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [
+        ctypes.POINTER(ctypes.c_ulong)] * 2 + [ctypes.POINTER(ctypes.c_int)] * 4 + [
+        ctypes.POINTER(ctypes.c_uint)]
     lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
     lib.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
                                ctypes.POINTER(ctypes.c_ulong),
@@ -378,6 +400,22 @@ class XServer:
             return rows
         finally:
             self.x.XFree(image)
+
+    def pointer(self):
+        """Where the X pointer is on the screen."""
+        root, child = ctypes.c_ulong(), ctypes.c_ulong()
+        x, y, wx, wy = (ctypes.c_int() for _ in range(4))
+        mask = ctypes.c_uint()
+        self.x.XQueryPointer(self.connection, self.root, ctypes.byref(root), ctypes.byref(child),
+                             ctypes.byref(x), ctypes.byref(y), ctypes.byref(wx), ctypes.byref(wy),
+                             ctypes.byref(mask))
+        return x.value, y.value
+
+    def warp(self, x, y):
+        """Moves the pointer to (x, y) of the screen and waits until the server has done it."""
+        self.x.XWarpPointer(self.connection, 0, self.root, 0, 0, 0, 0, x, y)
+        self.x.XSync(self.connection, 0)
+        wait_for(lambda: self.pointer() == (x, y), what="the pointer at (%d, %d)" % (x, y))
 
     def fake_button(self, button, down):
         """A button event through the XTEST extension, sent at once (for timing)."""
@@ -473,6 +511,7 @@ class Game:
         self.workdir = workdir
         self.program = program or Paths.program
         self.screen_w, self.screen_h = 800, 600
+        self.mode_switched = False
         if cfg is not None:
             with open(os.path.join(workdir, "game.cfg"), "w") as f:
                 f.write(cfg)
@@ -516,6 +555,9 @@ class Game:
 
     def running(self):
         return self.process.poll() is None
+
+    def ended(self):
+        return not self.running()
 
     def wait_exit(self, timeout=EXIT_TIMEOUT):
         try:
@@ -564,8 +606,25 @@ class Game:
         return (self.server.width - self.screen_w) // 2, (self.server.height - self.screen_h) // 2
 
     def move(self, x, y):
+        """Moves the pointer there, through XWarpPointer on the rig's own connection. After a
+        mode switch the game now and then puts the X pointer back where it last saw it, right
+        after a move it has not taken yet (xdotool's moves were lost the same way); there every
+        move is confirmed once the game has run past it, and made again if it was undone."""
         ox, oy = self.origin()
-        self.server.xdotool("mousemove", ox + x, oy + y)
+        target = (ox + x, oy + y)
+        for _ in range(MOVE_ATTEMPTS):
+            self.server.warp(*target)
+            if not self.mode_switched:
+                return
+            self.sync()
+            if self.server.pointer() == target:
+                return
+        raise AssertionError("the pointer keeps being moved away from %s" % (target,))
+
+    def switched_mode(self, w, h):
+        """Tells the rig that the game has set a mode (the same one again after a refusal)."""
+        self.screen_w, self.screen_h = w, h
+        self.mode_switched = True
 
     def park(self, settle=True):
         """Moves the pointer to the bottom right corner of the mode, away from the window, and
@@ -599,13 +658,26 @@ class Game:
         for _ in range(3):
             self.screenshot()
 
-    def click(self, x, y, button=1, pressed=None, done=None):
-        self.move(x, y)
-        self.press(button, until=pressed)
-        self.release(button, until=done)
-
     def key(self, name):
         self.server.xdotool("key", name)
+
+    def type_into(self, text, x, y, w, h):
+        """Types `text` into a dialog that prints it in the rectangle at (x, y), one key at a time,
+        each awaited on the screen. The dialog and the frame pump read the one key buffer, so a
+        key that the pump took first is typed again."""
+        ox, oy = self.origin()
+        area = (ox + x, oy + y, w, h)
+        for letter in text:
+            before = self.server.grab(*area)
+            for _ in range(3):
+                self.key(letter)
+                try:
+                    wait_for(lambda: self.server.grab(*area) != before, timeout=1.0)
+                    break
+                except AssertionError:
+                    continue
+            else:
+                raise AssertionError("the dialog did not take %r" % letter)
 
     def hold_key(self, name, until, what="the key to act", attempts=3):
         """Holds a key that the game tests in key[] when it reads a key from the buffer, until
@@ -635,46 +707,46 @@ class Game:
             return None
 
     def screenshot(self, timeout=CONDITION_TIMEOUT):
-        """Presses C and returns the new screen.bmp once it is completely written."""
+        """Presses C and returns the new screen.bmp once it is completely written. C is pressed
+        again while no file comes: a key sent while a mode switch replaces the window is lost."""
         try:
             os.remove(self.path("screen.bmp"))
         except FileNotFoundError:
             pass
-        self.key("c")
-        return wait_for(self.complete_screenshot, timeout, "screen.bmp after C")
-
-    def wait_ready(self, timeout=START_TIMEOUT):
-        """Presses C until the program answers with a screenshot: its loops and keyboard run."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             if not self.running():
-                raise AssertionError("the program ended during start-up with status %s\n%s%s" %
+                raise AssertionError("the program ended with status %s\n%s%s" %
                                      (self.process.returncode, self.stdout(), self.stderr()))
+            self.key("c")
             try:
-                return self.screenshot(timeout=0.5)
+                return wait_for(self.complete_screenshot, KEY_RETRY, "screen.bmp after C")
             except AssertionError:
                 continue
-        raise AssertionError("the program did not answer C within %.0f s" % timeout)
+        raise AssertionError("no screen.bmp within %.0f s of pressing C" % timeout)
+
+    def wait_ready(self):
+        """Waits until the program answers C with a screenshot: its loops and keyboard run."""
+        return self.screenshot(timeout=START_TIMEOUT)
 
     # --- what the X server shows
 
-    def shows(self, index, x, y, size=None):
-        """Whether the X screen shows picture `index` of game.dat at game position (x, y); with
-        `size`, only that top-left part of the picture is compared."""
-        picture = pictures()[index]
-        w, h = size or (picture.width, picture.height)
+    def shows(self, index, x, y, part=None, masked=False):
+        """Whether the X screen shows picture `index` of game.dat drawn at game position (x, y),
+        or the `part` of it given, as for expected_pixels."""
+        pixels = expected_pixels(index, part, masked)
+        left = min(p[0] for p in pixels)
+        top = min(p[1] for p in pixels)
+        w = max(p[0] for p in pixels) - left + 1
+        h = max(p[1] for p in pixels) - top + 1
         ox, oy = self.origin()
-        rows = self.server.grab(ox + x, oy + y, w, h)
+        rows = self.server.grab(ox + x + left, oy + y + top, w, h)
         palette = shown_palette()
-        for r, row in enumerate(rows):
-            wanted = picture.pixels[r * picture.width:r * picture.width + w]
-            if any(palette[i] != got for i, got in zip(wanted, row)):
-                return False
-        return True
+        return all(rows[dy - top][dx - left] == palette[i] for dx, dy, i in pixels)
 
     def shows_cell(self, index, c, r):
         """Whether cell (c, r) shows picture `index`, while the pointer may point at the cell."""
-        return self.shows(index, *cell_position(c, r), size=CELL_IN_VIEW)
+        return self.shows(index, *cell_position(c, r), part=CELL_IN_VIEW)
 
     def shows_number(self, value, x, y=LED_Y):
         """Whether the LED display at (x, y) shows `value`."""
@@ -685,8 +757,8 @@ class Game:
         wait_for(lambda: self.shows_number(value, x, y), timeout,
                  "the LED display at (%d, %d) to show %d" % (x, y, value))
 
-    def wait_shows(self, index, x, y, timeout=CONDITION_TIMEOUT, size=None):
-        wait_for(lambda: self.shows(index, x, y, size), timeout,
+    def wait_shows(self, index, x, y, part=None, masked=False, timeout=CONDITION_TIMEOUT):
+        wait_for(lambda: self.shows(index, x, y, part, masked), timeout,
                  "object %d to show at (%d, %d)" % (index, x, y))
 
 
@@ -765,17 +837,17 @@ class GameTest(unittest.TestCase):
         found = set(shot.region(x1, y1, x2 - x1 + 1, y2 - y1 + 1))
         self.assertEqual(found, {colour}, "colours in (%d, %d)-(%d, %d)" % (x1, y1, x2, y2))
 
-    def assertShot(self, shot, index, x, y):
-        """Picture `index` of game.dat at (x, y) of the screenshot, pixel for pixel."""
-        picture = pictures()[index]
-        wrong = mismatches(shot, index, x, y)
+    def assertShot(self, shot, index, x, y, part=None, masked=False):
+        """Picture `index` of game.dat (or its `part`) at (x, y) of the screenshot, pixel for
+        pixel; a failure names the object that fits the place best."""
+        wrong = mismatches(shot, index, x, y, part, masked)
         if wrong:
-            found = shot.region(x, y, picture.width, picture.height)
-            best = min(pictures(), key=lambda i: (
-                pictures()[i].width != picture.width or pictures()[i].height != picture.height,
-                mismatches(shot, i, x, y)))
-            first = next(i for i, (a, b) in enumerate(zip(found, picture.pixels)) if a != b)
-            self.fail("object %d at (%d, %d): %d of %d pixels differ (first at +%d,+%d: %s for %d); "
-                      "the closest object there is %d" %
-                      (index, x, y, wrong, len(picture.pixels), first % picture.width,
-                       first // picture.width, found[first], picture.pixels[first], best))
+            picture = pictures()[index]
+            same_size = [i for i, p in pictures().items()
+                         if (p.width, p.height) == (picture.width, picture.height)]
+            best = min(same_size, key=lambda i: len(mismatches(shot, i, x, y, part, masked)))
+            dx, dy, found, wanted = wrong[0]
+            self.fail("object %d at (%d, %d): %d of %d pixels differ (first at +%d,+%d: %s for "
+                      "%d); the closest object there is %d" %
+                      (index, x, y, len(wrong), len(expected_pixels(index, part, masked)), dx, dy,
+                       found, wanted, best))

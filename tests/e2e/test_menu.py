@@ -1,0 +1,304 @@
+"""The game menu row by row, through press-drag-release and click-to-open gestures: new game,
+the levels, the custom field, the resolutions (one of them refused), the best times, Exit; and
+the keyboard commands while a menu or a dialog is open."""
+
+import os
+
+import rig
+
+TITLE = (20, 7)  # on the game menu's title
+ROW_X = 45
+ROW_Y = {1: 23, 2: 39, 3: 54, 4: 69, 5: 83, 6: 98, 7: 113, 8: 128, 9: 144, 10: 159}
+ROW_LIT = {1: (17, 29), 2: (32, 46), 3: (47, 61), 4: (62, 76), 5: (77, 89), 6: (92, 105),
+           7: (106, 120), 8: (121, 135), 9: (138, 150), 10: (153, 165)}
+LEVEL_ROW = {1: 2, 2: 3, 3: 4}
+MODE_ROW = {640: 6, 800: 7, 1024: 8}
+MODES = {640: 480, 800: 600, 1024: 768}
+LEVEL_CHECK_Y = {0: 79, 1: 34, 2: 49, 3: 64}
+MODE_CHECK_Y = {640: 94, 800: 109, 1024: 125}
+
+GAME_MENU, CHECK_MARK, COVERED, FLAG, FACE_NORMAL = 14, 8, 0, 12, 39
+MENU_PANEL, MENU_LIT = 27, 11
+# The drop-down below the rows of the levels, right of the check marks: no highlight, no mark.
+MENU_BODY = (11, 140, 78, 30)
+BEST_TIMES, RESET_UP, RESET_DOWN, OK_UP, OK_DOWN = 34, 6, 7, 3, 4
+CUSTOM_DIALOG = 9
+
+FIRST_RUN = "999\nAnonymous \n999\nAnonymous \n999\nAnonymous \n"
+
+
+def cfg(w, h, rest=""):
+    return "%-4d\n%-4d\n" % (w, h) + rest
+
+
+class MenuTest(rig.GameTest):
+
+    def menu_shown(self, game):
+        return game.shows(GAME_MENU, 0, 0, part=MENU_BODY, masked=True)
+
+    def row_lit(self, game, row):
+        """Whether the row's highlight is on the screen, judged right of the pointer."""
+        top, bottom = ROW_LIT[row]
+        ox, oy = game.origin()
+        picture = rig.pictures()[GAME_MENU]
+        lit = rig.shown_palette()[MENU_LIT]
+        grabbed = game.server.grab(ox + 60, oy + top, 27, bottom - top + 1)
+        return all(grabbed[y - top][x - 60] == lit
+                   for y in range(top, bottom + 1) for x in range(60, 87)
+                   if picture.index(x, y) == MENU_PANEL)
+
+    def open_menu(self, game):
+        """Press and release on the title: the menu stays open; the pointer moves off it."""
+        game.move(*TITLE)
+        game.press(1, until=lambda: self.menu_shown(game), what="the game menu")
+        game.release(1)
+        game.park()
+
+    def click_row(self, game, row, until=None, what="the row's command"):
+        """With the menu open: a click on the row."""
+        game.move(ROW_X, ROW_Y[row])
+        game.press(1, until=lambda: self.row_lit(game, row), what="row %d lit" % row)
+        game.release(1, until=until, what=what)
+
+    def drag_to_row(self, game, row, until=None):
+        game.move(*TITLE)
+        game.press(1, until=lambda: self.menu_shown(game), what="the game menu")
+        game.move(ROW_X, ROW_Y[row])
+        rig.wait_for(lambda: self.row_lit(game, row), what="row %d lit" % row)
+        game.release(1, until=until)
+
+    def close_menu_and_quit(self, game):
+        """With ESC pressed while the menu is open: a press outside the menu closes it, and
+        only then the game quits."""
+        game.move(300, 300)
+        game.press(1, until=game.ended, what="the end of the game")
+        game.release(1, until=game.ended)
+        self.finish(game, 0)
+
+    def switch_mode(self, game, w):
+        self.open_menu(game)
+        self.click_row(game, MODE_ROW[w])
+        game.switched_mode(w, MODES[w])
+        rig.wait_for(lambda: game.shows(27, 0, 0), what="the window at %d" % w)
+
+    def assertChecks(self, shot, level, width):
+        """The check marks of the open menu: the level's and the resolution's, and no other."""
+        for marked, places in ((level, LEVEL_CHECK_Y), (width, MODE_CHECK_Y)):
+            for key, y in places.items():
+                wrong = rig.mismatches(shot, CHECK_MARK, 1, y)
+                if key == marked:
+                    self.assertEqual(wrong, [], "check mark at y %d" % y)
+                else:
+                    self.assertNotEqual(wrong, [], "no check mark at y %d" % y)
+
+    def assertNewField(self, shot, cols, rows, mines):
+        self.assertShot(shot, 27, 0, 0)
+        self.assertShot(shot, FACE_NORMAL, rig.face_x(cols), rig.FACE_Y)
+        self.assertNumber(shot, mines, 5)
+        self.assertNumber(shot, 0, rig.clock_x(cols))
+        for r in range(rows):
+            for c in range(cols):
+                self.assertShot(shot, COVERED, *rig.cell_position(c, r))
+        self.assertColour(shot, rig.window_right(cols) + 1, 0, rig.window_right(cols) + 1,
+                          rig.window_bottom(rows), 0)
+
+    def wait_field(self, game, cols, rows):
+        rig.wait_for(lambda: game.shows(COVERED, *rig.cell_position(cols - 1, rows - 1)) and
+                     game.shows(FACE_NORMAL, rig.face_x(cols), rig.FACE_Y),
+                     what="a covered %dx%d field" % (cols, rows))
+
+    def flag(self, game, c, r):
+        game.move(*rig.cell_pointer(c, r))
+        game.press(3)
+        game.release(3, until=lambda: game.shows_cell(FLAG, c, r))
+
+    def read_cfg(self):
+        with open(os.path.join(self.workdir, "game.cfg")) as f:
+            return f.read()
+
+
+class Levels(MenuTest):
+
+    def test_new_game_and_every_level_with_its_field_and_check_mark(self):
+        game = self.start()
+        game.wait_ready()
+        self.flag(game, 0, 0)
+        self.open_menu(game)
+        self.click_row(game, 1)
+        self.wait_field(game, 8, 8)
+        game.park()
+        self.assertNewField(game.screenshot(), 8, 8, 10)
+
+        # Click-to-open, drag-and-release, and back to the first level.
+        for level, choose in ((2, self.click_row), (3, None), (1, None)):
+            if choose:
+                self.open_menu(game)
+                choose(game, LEVEL_ROW[level])
+            else:
+                self.drag_to_row(game, LEVEL_ROW[level])
+            cols, rows, mines = rig.LEVELS[level]
+            self.wait_field(game, cols, rows)
+            game.park()
+            with self.subTest(level=level):
+                self.assertNewField(game.screenshot(), cols, rows, mines)
+                self.open_menu(game)
+                shot = game.screenshot()
+                self.assertShot(shot, GAME_MENU, 0, 0, part=MENU_BODY, masked=True)
+                self.assertChecks(shot, level, 800)
+                game.move(*TITLE)  # a click on the title closes the menu without a command
+                game.press(1)
+                game.release(1)
+                game.park()
+                self.assertNewField(game.screenshot(), cols, rows, mines)
+        self.quit(game)
+        self.assertEqual(self.read_cfg(), "800 \n600 \n8 \n8 \n10 \n1\n" + FIRST_RUN)
+
+    def test_custom_field_is_limited_to_the_screen(self):
+        game = self.start(cfg=cfg(640, 480))
+        game.screen_w, game.screen_h = 640, 480
+        game.wait_ready()
+        self.open_menu(game)
+        x, y = 640 // 2 - 64, 480 // 2 - 64
+        self.click_row(game, 5, until=lambda: game.shows(CUSTOM_DIALOG, x, y, part=(0, 0, 128, 7)),
+                       what="the custom field dialog")
+        game.park(settle=False)
+        game.wait_shows(OK_UP, x + 10, y + 100)
+        cursor = rig.shown_palette()[26]
+
+        # Rows are selected first; a click on a field moves the cursor line there.
+        game.type_into("99", x + 64, y + 9, 16, 8)
+        for field_y, cursor_top, text_y, digits in ((30, 27, 28, "99"), (50, 45, 47, "999")):
+            def cursor_moved():
+                return game.server.grab(*self.on_screen(game, x + 62, y + cursor_top))[0][0] == cursor
+            game.move(x + 70, y + field_y)
+            game.press(1, until=cursor_moved, what="the cursor")
+            game.release(1, until=cursor_moved)  # the dialog takes C as a letter: no sync here
+            game.park(settle=False)
+            game.type_into(digits, x + 64, y + text_y, 8 * len(digits), 8)
+
+        game.move(x + 56, y + 117)
+        game.press(1, until=lambda: game.shows(OK_DOWN, x + 10, y + 100, part=(0, 0, 45, 16)))
+        game.release(1)
+        self.wait_field(game, 31, 21)
+        game.park()
+        self.assertNewField(game.screenshot(), 31, 21, 651)
+        self.quit(game)
+        self.assertEqual(self.read_cfg(), "640 \n480 \n31\n21\n651\n0\n" + FIRST_RUN)
+
+    def on_screen(self, game, x, y):
+        ox, oy = game.origin()
+        return ox + x, oy + y, 1, 1
+
+
+class Resolutions(MenuTest):
+
+    def test_resolutions_there_and_back_keep_the_field_and_move_the_check_mark(self):
+        game = self.start()
+        game.wait_ready()
+        self.flag(game, 0, 0)
+        for w in (1024, 640, 800):
+            with self.subTest(mode=w):
+                self.switch_mode(game, w)
+                game.park()
+                shot = game.screenshot()
+                self.assertEqual((shot.width, shot.height), (w, MODES[w]))
+                self.assertShot(shot, FLAG, *rig.cell_position(0, 0))
+                self.assertNumber(shot, 9, 5)
+                self.assertShot(shot, COVERED, *rig.cell_position(7, 7))
+                self.open_menu(game)
+                self.assertChecks(game.screenshot(), 1, w)
+                game.move(*TITLE)
+                game.press(1)
+                game.release(1)
+                game.park()
+        self.quit(game)
+        self.assertEqual(self.read_cfg().splitlines()[:2], ["800 ", "600 "])
+
+    def test_refused_mode_leaves_the_mode_in_force_and_its_check_mark(self):
+        game = self.start(shim={"MINES_SHIM_REFUSE_MODE": "1024x768"})
+        game.wait_ready()
+        self.flag(game, 0, 0)
+        self.open_menu(game)
+        self.click_row(game, MODE_ROW[1024])
+        rig.wait_for(lambda: game.log().count("set_gfx_mode 800x600 -> 0") == 2,
+                     what="the previous mode set again")
+        game.switched_mode(800, 600)
+        self.assertEqual(game.log().splitlines(), [
+            "set_gfx_mode 800x600 -> 0", "set_gfx_mode 1024x768 -> -1", "set_gfx_mode 800x600 -> 0"])
+        game.park()
+        shot = game.screenshot()
+        self.assertEqual((shot.width, shot.height), (800, 600))
+        self.assertShot(shot, FLAG, *rig.cell_position(0, 0))
+        self.open_menu(game)
+        self.assertChecks(game.screenshot(), 1, 800)
+        game.key("Escape")
+        self.close_menu_and_quit(game)
+        self.assertEqual(self.read_cfg().splitlines()[:2], ["800 ", "600 "])
+
+
+class RecordsAndExit(MenuTest):
+
+    PLAYER = cfg(800, 600, "8 \n8 \n10 \n1\n7  \nzed42     \n999\nAnonymous \n312\nTopScorer1\n")
+    RESET = cfg(800, 600, "8 \n8 \n10 \n1\n" + FIRST_RUN)
+
+    def record_lines(self, shot, x, y):
+        """The three record lines of the best-times dialog, as pixels (24 characters each)."""
+        return [shot.region(x + 110, y + dy, 24 * 8, 8) for dy in (38, 63, 86)]
+
+    def test_best_times_and_their_reset_with_c_and_escape_while_shown(self):
+        game = self.start(cfg=self.PLAYER)
+        game.wait_ready()
+        self.open_menu(game)
+        x, y = 800 // 2 - 160, 600 // 2 - 80
+        self.click_row(game, 9)
+        game.wait_shows(BEST_TIMES, x, y, part=(0, 0, 320, 30))
+        game.park()
+        shot = game.screenshot()
+        self.assertShot(shot, BEST_TIMES, x, y, part=(0, 0, 320, 30))
+        self.assertShot(shot, RESET_UP, x + 60, y + 120)
+        self.assertShot(shot, OK_UP, x + 200, y + 120)
+        first, second, third = self.record_lines(shot, x, y)
+        self.assertTrue(first != second != third != first, "three different records")
+
+        # ESC only asks to quit: the dialog stays until it is closed.
+        game.key("Escape")
+        game.sync()
+        self.assertTrue(game.running())
+
+        game.move(x + 152, y + 137)
+        game.press(1, until=lambda: game.shows(RESET_DOWN, x + 60, y + 120, part=(0, 0, 91, 16)))
+        game.release(1, until=lambda: self.read_cfg() == self.RESET, what="the records reset")
+        game.park()
+        shot = game.screenshot()
+        self.assertShot(shot, RESET_UP, x + 60, y + 120)
+        first, second, third = self.record_lines(shot, x, y)
+        self.assertTrue(first == second == third, "three neutral records")
+
+        game.move(x + 246, y + 137)
+        game.press(1, until=lambda: game.shows(OK_DOWN, x + 200, y + 120, part=(0, 0, 45, 16)))
+        game.release(1, until=game.ended, what="the end once the dialog is closed")
+        self.finish(game, 0)
+        self.assertEqual(self.read_cfg(), self.RESET)
+
+    def test_c_and_escape_while_the_menu_is_open(self):
+        game = self.start()
+        game.wait_ready()
+        self.open_menu(game)
+        shot = game.screenshot()
+        self.assertShot(shot, GAME_MENU, 0, 0, part=MENU_BODY, masked=True)
+        game.key("Escape")
+        game.sync()
+        self.assertTrue(game.running(), "the game quit with its menu open")
+        self.close_menu_and_quit(game)
+        self.assertEqual(self.read_cfg(), self.RESET)
+
+    def test_exit_row_quits_and_saves(self):
+        game = self.start()
+        game.wait_ready()
+        self.drag_to_row(game, 10, until=game.ended)
+        self.finish(game, 0)
+        self.assertEqual(self.read_cfg(), self.RESET)
+
+
+if __name__ == "__main__":
+    rig.main()
