@@ -66,9 +66,11 @@ fuzz: setup $(FUZZ_BUILD)/Makefile
 	    -artifact_prefix=$(CURDIR)/$(FUZZ_BUILD)/ $$found $(CURDIR)/tests/fuzz/corpus; \
 	  status=$$?; rm -rf $$found; exit $$status
 
-lint: setup $(BUILD)/Makefile
+lint: build
 	clang-format --dry-run --Werror $(SOURCES)
-	clang-tidy --quiet -p $(BUILD) $(TIDY_SOURCES)
+	@echo "clang-tidy $(words $(TIDY_SOURCES)) files"
+	@clang-tidy --quiet -p $(BUILD) $(TIDY_SOURCES) 2>$(BUILD)/clang-tidy.log || \
+	  { cat $(BUILD)/clang-tidy.log; exit 1; }
 	# The game and the art tool are separate programs, each checked on its own.
 	for part in src tools; do \
 	  cppcheck --quiet --error-exitcode=1 --enable=warning,performance,portability \
