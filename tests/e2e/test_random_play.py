@@ -58,6 +58,7 @@ SHOT_WAIT = 1.0  # for one C to be answered; it is pressed again, since a dialog
 SHOT_PATIENCE = 20.0  # no screenshot for this long: the game has stopped answering
 WIN_EVERY = (15.0, 22.0)
 WIN_AGAIN = (2.0, 5.0)  # after an attempt that a random leftover spoiled
+WIN_PASSES = 4  # over the safe cells, clicking those a busy game missed
 HINT_ACTIONS = 25  # actions that favour a dialog after a menu choice has opened it
 LOG_TAIL = 40
 PACE = 0.5  # random pauses are scaled by this: some 20 actions a second
@@ -135,8 +136,7 @@ class Player:
         self.folder = tempfile.mkdtemp(prefix="mines-random-")
         self.workdir = os.path.join(self.folder, "cwd")
         os.mkdir(self.workdir)
-        self.server = rig.XServer()
-        self.input = xtest_input.Input(self.server)
+        self.server = self.input = None
         self.clock = rig.TimeFile(self.folder, START_TIME)
         self.game = None
         self.held = set()
@@ -156,6 +156,8 @@ class Player:
     # --- the game and its clock
 
     def start(self):
+        self.server = rig.XServer()
+        self.input = xtest_input.Input(self.server)
         cfg = "%-4d\n%-4d\n" % (self.w, self.h)
         self.game = rig.Game(self.server, self.workdir, cfg=cfg, time_file=self.clock)
         self.game.screen_w, self.game.screen_h = self.w, self.h
@@ -212,6 +214,7 @@ class Player:
             self.up(button)
 
     def click(self, button=LEFT, hold=(0.015, 0.05)):
+        """A press held for a random time in the range, or for the one time given."""
         self.down(button)
         self.pause(*hold)
         self.up(button)
@@ -546,13 +549,22 @@ class Player:
         and opens every safe cell; returns whether the new-record dialog came up."""
         self.close_everything()
         self.note("win: reset the records, beginner, new game")
-        self.choose(9)
+        for _ in range(2):  # a busy game may miss a quick choice
+            self.choose(9)
+            if self.dialog_at() == "times":
+                break
         if self.dialog_at() == "times":
             self.click_in(self.place("times", "times reset"))
             self.pause(0.1)
             self.click_in(self.place("times", "times accept"))
             self.pause(0.2)
+            # A won field still on the screen now beats the reset record: its new-record
+            # dialog comes up with the redraw.
+            if self.dialog_at() == "record":
+                self.close_everything()
         self.choose(2)
+        self.move(self.w - 1, self.h - 1)  # off the face, to see it
+        self.pause(0.1)
         face = self.face_box(8)
         if not any(self.game.shows(f, face[0], 19, part=FACE_PART)
                    for f in (FACE_NORMAL, FACE_LOST, FACE_WON)):
@@ -566,7 +578,7 @@ class Player:
                 self.note("win: no covered cell to flag")
                 return False
             self.move(*rig.cell_pointer(*covered[-1]))
-            self.click(RIGHT, hold=(0.05, 0.1))
+            self.click(RIGHT, hold=(0.1,))
             self.pause(0.2)
             if not self.game.shows_cell(FLAG, *covered[-1]):
                 self.note("win: no flag on the old field")
@@ -575,9 +587,10 @@ class Player:
         self.clock.set(seed)
         self.last_tick = time.monotonic()
         self.move_into(face)
-        self.click(hold=(0.1, 0.15))
+        self.click(hold=(0.1,))
+        self.pause(0.2)  # the face acts only if the pointer is still on it when the game looks
         self.move(self.w - 1, self.h - 1)
-        self.pause(0.4)
+        self.pause(0.3)
         # A fresh field with the face in view: no drop-down and no dialog is open, so the
         # cells on the unsafe menu rows may be clicked too.
         if not (self.game.shows(FACE_NORMAL, face[0], 19, part=FACE_PART) and all(
@@ -590,12 +603,12 @@ class Player:
         self.rng.shuffle(safe)
         self.menus_closed = True
         try:
-            for _ in range(3):
+            for _ in range(WIN_PASSES):
                 for c, r in safe:
                     if not self.game.shows_cell(rig.NUMBER_OBJECTS[board[c][r]], c, r):
                         self.move(*rig.cell_pointer(c, r))  # leaves the cell in view
-                        self.pause(0.01, 0.02)
-                        self.click(hold=(0.02, 0.04))
+                        self.pause(0.01)
+                        self.click(hold=(0.03,))  # held long enough for a busy machine
                 self.pause(0.2)
                 if self.game.shows(FACE_LOST, face[0], 19, part=FACE_PART):
                     self.note("win: lost instead, on the board of time %d" % seed)
@@ -718,8 +731,9 @@ class Player:
                 "%s %d" % item for item in sorted(self.counts.items())))
             if self.game:
                 self.game.close()
-            self.server.stop()
-            self.server.log.close()
+            if self.server:
+                self.server.stop()
+                self.server.log.close()
             shutil.rmtree(self.folder, ignore_errors=True)
 
     def describe(self, what):
