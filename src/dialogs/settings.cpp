@@ -1,5 +1,6 @@
 #include "dialogs/settings.h"
 
+#include <cctype>
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -14,11 +15,24 @@ static constexpr int MAX_ROWS = 35;
 
 static int clamp(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
 
+// A value that does not convert keeps what it had, and its text is left for the next read.
+static void read_number(FILE *f, const char *format, int *value)
+{
+   int read;
+   if (fscanf(f, format, &read) == 1)
+      *value = read;
+}
+
 // A name longer than its field is cut, and the rest of that word skipped so later lines stay in place.
 static void read_name(FILE *f, char *name)
 {
-   if (fscanf(f, "%10s", name) == 1)
-      fscanf(f, "%*[^ \t\r\n]");
+   if (fscanf(f, "%10s", name) != 1)
+      return;
+   int c;
+   while ((c = getc(f)) != EOF && !isspace(c)) {
+   }
+   if (c != EOF)
+      ungetc(c, f);
 }
 
 void load_settings()
@@ -29,14 +43,14 @@ void load_settings()
    if (!f)
       return;
 
-   fscanf(f, "%4d", &screen_w);
-   fscanf(f, "%4d", &screen_h);
-   fscanf(f, "%2d", &cols);
-   fscanf(f, "%2d", &rows);
-   fscanf(f, "%3d", &mine_total);
-   fscanf(f, "%1d", &level);
+   read_number(f, "%4d", &screen_w);
+   read_number(f, "%4d", &screen_h);
+   read_number(f, "%2d", &cols);
+   read_number(f, "%2d", &rows);
+   read_number(f, "%3d", &mine_total);
+   read_number(f, "%1d", &level);
    for (int i = 0; i < RECORD_COUNT; i++) {
-      fscanf(f, "%3d", &best_time[i]);
+      read_number(f, "%3d", &best_time[i]);
       read_name(f, best_name[i]);
    }
    fclose(f);
