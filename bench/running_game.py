@@ -3,6 +3,7 @@ first frame, peak memory, and the delay from a button press or release over a ce
 new look on the screen. Usage: running_game.py PATHS.json (written by CMake into BUILD/bench)."""
 
 import json
+import os
 import shutil
 import statistics
 import sys
@@ -47,14 +48,29 @@ class Run:
         shutil.rmtree(self.workdir, ignore_errors=True)
 
 
-def idle_share(server, process_pid):
-    """Processor time of the process and of the X server, each over IDLE_SECONDS of wall time."""
+def thread_seconds(pid):
+    """Processor time so far of each thread of the process, by thread id."""
+    times = {}
+    for tid in os.listdir("/proc/%d/task" % pid):
+        try:
+            with open("/proc/%d/task/%s/stat" % (pid, tid)) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except FileNotFoundError:
+            continue
+        times[int(tid)] = (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    return times
+
+
+def idle_share(server, pid):
+    """Shares of IDLE_SECONDS of wall time: the process, its main thread, and the X server."""
     time.sleep(WARM_UP_SECONDS)
-    own, x_server = rig.cpu_seconds(process_pid), rig.cpu_seconds(server.process.pid)
+    own, threads = rig.cpu_seconds(pid), thread_seconds(pid)
+    x_server = rig.cpu_seconds(server.process.pid)
     start = time.monotonic()
     time.sleep(IDLE_SECONDS)
     wall = time.monotonic() - start
-    return ((rig.cpu_seconds(process_pid) - own) / wall,
+    main_thread = thread_seconds(pid).get(pid, 0.0) - threads.get(pid, 0.0)
+    return ((rig.cpu_seconds(pid) - own) / wall, main_thread / wall,
             (rig.cpu_seconds(server.process.pid) - x_server) / wall)
 
 
@@ -129,8 +145,8 @@ def main():
             server, paths["sleeper"])
         print("Idle processor time over %d s, as a share of wall time (target: game <= 2 x sleeper)"
               % IDLE_SECONDS)
-        print("  game     %6.3f   (X server meanwhile %6.3f)" % game_share)
-        print("  sleeper  %6.3f   (X server meanwhile %6.3f)" % sleeper_share)
+        print("  game     %6.3f   (its main thread %6.3f, X server meanwhile %6.3f)" % game_share)
+        print("  sleeper  %6.3f   (its main thread %6.3f, X server meanwhile %6.3f)" % sleeper_share)
         if sleeper_share[0] > 0:
             print("  ratio    %6.1f" % (game_share[0] / sleeper_share[0]))
         else:

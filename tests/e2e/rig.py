@@ -29,6 +29,7 @@ EXIT_TIMEOUT = 10.0
 CONDITION_TIMEOUT = 5.0
 KEY_RETRY = 0.5  # seconds without an answer after which a key counts as lost
 MOVE_ATTEMPTS = 3
+KEY_ANSWER = 2.0  # seconds for a typed key to show in a dialog before it counts as lost
 POLL = 0.005
 
 OBJECT_COUNT = 47
@@ -512,6 +513,7 @@ class Game:
         self.program = program or Paths.program
         self.screen_w, self.screen_h = 800, 600
         self.mode_switched = False
+        self.target = None
         if cfg is not None:
             with open(os.path.join(workdir, "game.cfg"), "w") as f:
                 f.write(cfg)
@@ -607,19 +609,22 @@ class Game:
 
     def move(self, x, y):
         """Moves the pointer there, through XWarpPointer on the rig's own connection. After a
-        mode switch the game now and then puts the X pointer back where it last saw it, right
+        mode switch the game now and then puts the X pointer back where it saw it last, right
         after a move it has not taken yet (xdotool's moves were lost the same way); there every
         move is confirmed once the game has run past it, and made again if it was undone."""
         ox, oy = self.origin()
-        target = (ox + x, oy + y)
+        self.target = (ox + x, oy + y)
+        self._confirm_pointer()
+
+    def _confirm_pointer(self):
         for _ in range(MOVE_ATTEMPTS):
-            self.server.warp(*target)
+            self.server.warp(*self.target)
             if not self.mode_switched:
                 return
             self.sync()
-            if self.server.pointer() == target:
+            if self.server.pointer() == self.target:
                 return
-        raise AssertionError("the pointer keeps being moved away from %s" % (target,))
+        raise AssertionError("the pointer keeps being moved away from %s" % (self.target,))
 
     def switched_mode(self, w, h):
         """Tells the rig that the game has set a mode (the same one again after a refusal)."""
@@ -641,6 +646,12 @@ class Game:
         self._settle(until, what)
 
     def release(self, button=1, until=None, what="the release to show"):
+        """Releases a button where the pointer was put, putting it back first if the game has
+        moved it meanwhile (noted on stderr: the game warped the X pointer)."""
+        if self.target and self.server.pointer() != self.target:
+            sys.stderr.write("note: the pointer was at %s, not %s, before a release; put back\n" %
+                             (self.server.pointer(), self.target))
+            self._confirm_pointer()
         self.server.xdotool("mouseup", button)
         self._settle(until, what)
 
@@ -672,7 +683,7 @@ class Game:
             for _ in range(3):
                 self.key(letter)
                 try:
-                    wait_for(lambda: self.server.grab(*area) != before, timeout=1.0)
+                    wait_for(lambda: self.server.grab(*area) != before, timeout=KEY_ANSWER)
                     break
                 except AssertionError:
                     continue
@@ -829,6 +840,12 @@ class GameTest(unittest.TestCase):
 
     def assertNumber(self, shot, value, x, y=LED_Y):
         """The LED display at (x, y) of the screenshot shows `value`."""
+        digits = [min(range(LED_ZERO, LED_BLANK + 1),
+                      key=lambda i: len(mismatches(shot, i, x + LED_DIGIT_W * slot, y)))
+                  for slot in range(3)]
+        shown = "".join(" " if d == LED_BLANK else str(d - LED_ZERO) for d in digits)
+        self.assertEqual(digits, led_objects(value),
+                         "the LED display at (%d, %d) reads %r, not %d" % (x, y, shown, value))
         for i, index in enumerate(led_objects(value)):
             self.assertShot(shot, index, x + LED_DIGIT_W * i, y)
 

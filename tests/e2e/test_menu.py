@@ -55,9 +55,11 @@ class MenuTest(rig.GameTest):
         game.park()
 
     def click_row(self, game, row, until=None, what="the row's command"):
-        """With the menu open: a click on the row."""
+        """With the menu open: a click on the row. The row lights up under the pointer before
+        any press, so the press is awaited by a round trip of C instead."""
         game.move(ROW_X, ROW_Y[row])
-        game.press(1, until=lambda: self.row_lit(game, row), what="row %d lit" % row)
+        game.press(1)
+        rig.wait_for(lambda: self.row_lit(game, row), what="row %d lit" % row)
         game.release(1, until=until, what=what)
 
     def drag_to_row(self, game, row, until=None):
