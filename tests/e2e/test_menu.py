@@ -167,15 +167,15 @@ class Levels(MenuTest):
         game.wait_shows(OK_UP, x + 10, y + 100)
         cursor = rig.shown_palette()[26]
 
-        # Rows are selected first; a click on a field moves the cursor line there.
+        # Rows are selected first; a click on a field moves the cursor line there. The fields
+        # are clicked in their bottom-right corner, so the pointer leaves their text in view.
         game.type_into("99", x + 64, y + 9, 16, 8)
-        for field_y, cursor_top, text_y, digits in ((30, 27, 28, "99"), (50, 45, 47, "999")):
+        for bottom, cursor_top, text_y, digits in ((38, 27, 28, "99"), (56, 45, 47, "999")):
             def cursor_moved():
                 return game.server.grab(*self.on_screen(game, x + 62, y + cursor_top))[0][0] == cursor
-            game.move(x + 70, y + field_y)
+            game.move(x + 93, y + bottom)
             game.press(1, until=cursor_moved, what="the cursor")
             game.release(1, until=cursor_moved)  # the dialog takes C as a letter: no sync here
-            game.park(settle=False)
             game.type_into(digits, x + 64, y + text_y, 8 * len(digits), 8)
 
         game.move(x + 56, y + 117)
