@@ -145,8 +145,9 @@ def main():
             server, paths["sleeper"])
         print("Idle processor time over %d s, as a share of wall time (target: game <= 2 x sleeper)"
               % IDLE_SECONDS)
-        print("  game     %6.3f   (its main thread %6.3f, X server meanwhile %6.3f)" % game_share)
-        print("  sleeper  %6.3f   (its main thread %6.3f, X server meanwhile %6.3f)" % sleeper_share)
+        line = "  %-8s %6.3f   (its main thread %6.3f, X server meanwhile %6.3f)"
+        print(line % (("game",) + game_share))
+        print(line % (("sleeper",) + sleeper_share))
         if sleeper_share[0] > 0:
             print("  ratio    %6.1f" % (game_share[0] / sleeper_share[0]))
         else:

@@ -1,9 +1,11 @@
 """The end-to-end rig: the real program on a virtual X server, driven by real X events.
 
 A test module runs one X server (Xvfb) for all its tests; each test starts the program in a
-temporary current directory, moves and clicks with xdotool, presses C for screen.bmp and compares
-regions of it, by palette index, with the pictures of game.dat. Conditions are awaited by polling
-the X server's root window (XGetImage through ctypes) or the files the program writes.
+temporary current directory, moves the pointer (XWarpPointer through ctypes), clicks and types
+with xdotool, presses C for screen.bmp and compares regions of it, by palette index, with the
+pictures of game.dat. Conditions are awaited by polling the X server's root window (XGetImage
+through ctypes) or the files the program writes; where the game shows nothing, a round trip of
+C keys tells that it has taken every event sent before.
 
 Every test module ends with `rig.main()`, which takes the paths CMake passes on the command line.
 """
@@ -98,7 +100,8 @@ def parse_bmp(data):
     (header_size, width, height, planes, bits, compression, _, _, _, colours_used,
      _) = struct.unpack_from("<IiiHHIIiiII", data, 14)
     if bits != 8 or compression != 0 or planes != 1:
-        raise ValueError("not an uncompressed 8-bit BMP (bits %d, compression %d)" % (bits, compression))
+        raise ValueError("not an uncompressed 8-bit BMP (bits %d, compression %d)" %
+                         (bits, compression))
     if len(data) < file_size:
         raise ValueError("BMP cut short: %d of %d bytes" % (len(data), file_size))
     colours = colours_used or 256
@@ -360,7 +363,8 @@ class XServer:
             if not chunk:
                 self.process.kill()
                 self.log.seek(0)
-                raise RuntimeError("Xvfb did not start: %s" % self.log.read().decode(errors="replace"))
+                raise RuntimeError("Xvfb did not start: %s" %
+                                   self.log.read().decode(errors="replace"))
             number += chunk
         os.close(read_end)
         self.display = ":" + number.decode().strip()
@@ -525,7 +529,6 @@ class Game:
             f.write(FAKE_XMESSAGE)
         os.chmod(fake, 0o755)
         self.log_path = os.path.join(self.private, "log")
-        self.time_file = time_file
 
         env = dict(os.environ)
         for name in list(env):
@@ -548,10 +551,9 @@ class Game:
         self.stdout_file = open(os.path.join(self.private, "stdout"), "w+")
         self.stderr_file = open(os.path.join(self.private, "stderr"), "w+")
         self.started = time.monotonic()
-        self.process = subprocess.Popen([self.program] + [str(a) for a in args], cwd=workdir, env=env,
-                                        stdin=subprocess.DEVNULL, stdout=self.stdout_file,
-                                        stderr=self.stderr_file)
-        self.status = None
+        self.process = subprocess.Popen([self.program] + [str(a) for a in args], cwd=workdir,
+                                        env=env, stdin=subprocess.DEVNULL,
+                                        stdout=self.stdout_file, stderr=self.stderr_file)
 
     # --- life cycle
 
@@ -563,11 +565,10 @@ class Game:
 
     def wait_exit(self, timeout=EXIT_TIMEOUT):
         try:
-            self.status = self.process.wait(timeout)
+            return self.process.wait(timeout)
         except subprocess.TimeoutExpired:
             self.kill()
             raise AssertionError("the program did not end within %.0f s" % timeout)
-        return self.status
 
     def kill(self):
         if self.running():
@@ -830,7 +831,8 @@ class GameTest(unittest.TestCase):
         got = game.wait_exit()
         detail = "\nstdout:\n%s\nstderr:\n%s" % (game.stdout(), game.stderr()[-4000:])
         self.assertGreaterEqual(got, 0, "the program died of signal %d%s" % (-got, detail))
-        self.assertEqual(game.sanitizer_report(), "", "sanitizer report" + detail)
+        if game.sanitizer_report():
+            self.fail("sanitizer report:\n" + game.sanitizer_report()[-6000:])
         self.assertEqual(got, status, "exit status" + detail)
 
     def quit(self, game):

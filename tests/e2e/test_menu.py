@@ -172,7 +172,8 @@ class Levels(MenuTest):
         game.type_into("99", x + 64, y + 9, 16, 8)
         for bottom, cursor_top, text_y, digits in ((38, 27, 28, "99"), (56, 45, 47, "999")):
             def cursor_moved():
-                return game.server.grab(*self.on_screen(game, x + 62, y + cursor_top))[0][0] == cursor
+                pixel = game.server.grab(*self.on_screen(game, x + 62, y + cursor_top))
+                return pixel[0][0] == cursor
             game.move(x + 93, y + bottom)
             game.press(1, until=cursor_moved, what="the cursor")
             game.release(1, until=cursor_moved)  # the dialog takes C as a letter: no sync here
@@ -225,8 +226,9 @@ class Resolutions(MenuTest):
         rig.wait_for(lambda: game.log().count("set_gfx_mode 800x600 -> 0") == 2,
                      what="the previous mode set again")
         game.switched_mode(800, 600)
-        self.assertEqual(game.log().splitlines(), [
-            "set_gfx_mode 800x600 -> 0", "set_gfx_mode 1024x768 -> -1", "set_gfx_mode 800x600 -> 0"])
+        self.assertEqual(game.log().splitlines(), ["set_gfx_mode 800x600 -> 0",
+                                                   "set_gfx_mode 1024x768 -> -1",
+                                                   "set_gfx_mode 800x600 -> 0"])
         game.park()
         shot = game.screenshot()
         self.assertEqual((shot.width, shot.height), (800, 600))

@@ -118,8 +118,8 @@ class StartUp(rig.GameTest):
                 self.finish(game, 1)
                 message = "Unable to set any graphic mode\n%s\n" % REFUSAL
                 self.assertEqual(game.messages(), [message])
-                self.assertEqual(log_lines(game), [
-                    "set_gfx_mode %s -> -1" % mode, "set_gfx_mode text -> 0", "xmessage " + message])
+                self.assertEqual(log_lines(game), ["set_gfx_mode %s -> -1" % mode,
+                                                   "set_gfx_mode text -> 0", "xmessage " + message])
 
     def test_failed_back_buffer_ends_with_status_minus_one(self):
         game = self.start(shim={"MINES_SHIM_FAIL_BITMAP": "800x600"})
