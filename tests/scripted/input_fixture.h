@@ -1,64 +1,15 @@
-// Hand-made boards and pointer scripts for the tests of the mouse play, the menus and the dialogs.
+// Pointer scripts for the tests of the mouse play, the menus and the dialogs.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "board/board.h"
-#include "game_state.h"
+#include "board_fixture.h"
 #include "geometry.h"
 #include "resources.h"
 #include "scripted_pump.h"
 
-// A namespace of their own, so these never meet the board tests' helpers of the same names.
 namespace input_test {
-
-using board_text = std::vector<std::string>;
-
-// Character of every board_mask code, by code.
-inline const std::string mask_chars = "012345678*pF?X!#v";
-
-// Lays out a field, '*' a mine: the counts are worked out here, and every cell starts covered.
-inline void lay_board(const board_text &layout)
-{
-   rows = static_cast<int>(layout.size());
-   cols = static_cast<int>(layout[0].size());
-   mine_total = 1;   // the grids come from the real allocation
-   create_board();
-
-   mine_total = 0;
-   for (int r = 0; r < rows; r++)
-      for (int c = 0; c < cols; c++) {
-         int mine = layout[r][c] == '*';
-         mine_total += mine;
-         board_mask[c][r] = CODE_COVERED;
-         board_map[c][r] = mine ? CODE_MINE : 0;
-      }
-   for (int r = 0; r < rows; r++)
-      for (int c = 0; c < cols; c++)
-         for (int nr = r - 1; nr <= r + 1; nr++)
-            for (int nc = c - 1; nc <= c + 1; nc++)
-               if (board_map[c][r] != CODE_MINE && nc >= 0 && nc < cols && nr >= 0 && nr < rows &&
-                   layout[nr][nc] == '*')
-                  board_map[c][r]++;
-}
-
-inline void lay_masks(const board_text &masks)
-{
-   for (int r = 0; r < rows; r++)
-      for (int c = 0; c < cols; c++)
-         board_mask[c][r] = static_cast<int>(mask_chars.find(masks[r][c]));
-}
-
-inline board_text mask_picture()
-{
-   board_text picture(rows, std::string(cols, '~'));
-   for (int r = 0; r < rows; r++)
-      for (int c = 0; c < cols; c++)
-         if (board_mask[c][r] >= 0 && board_mask[c][r] < static_cast<int>(mask_chars.size()))
-            picture[r][c] = mask_chars[board_mask[c][r]];
-   return picture;
-}
 
 // The pointer in the middle of a cell.
 inline int point_x(int c) { return cell_x(c) + CELL_SIZE / 2; }

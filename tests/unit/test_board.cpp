@@ -7,7 +7,7 @@
 
 #include "board/board.h"
 #include "game_state.h"
-#include "test_board_fixture.h"
+#include "board_fixture.h"
 #include "test_support.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "game_state.h"
 #include "geometry.h"
 #include "resources.h"
-#include "test_board_fixture.h"
+#include "board_fixture.h"
 #include "test_support.h"
 #include "view/field.h"
 

@@ -1,4 +1,4 @@
-// Hand-made boards drawn as text, one string a row, for the board and drawing tests.
+// Hand-made boards drawn as text, one string a row, for the board, drawing and input tests.
 #pragma once
 
 #include <string>
