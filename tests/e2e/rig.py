@@ -388,8 +388,9 @@ class XServer:
                 self.process.kill()
                 self.process.wait()
 
-    def grab(self, x, y, w, h):
-        """The root window's pixels in the rectangle, as rows of (r, g, b)."""
+    def grab_raw(self, x, y, w, h):
+        """The root window's pixels in the rectangle as X keeps them (blue, green, red, pad),
+        with the length of a row in bytes."""
         image = self.x.XGetImage(self.connection, self.root, x, y, w, h, _ALL_PLANES, _ZPIXMAP)
         if not image:
             raise RuntimeError("XGetImage failed")
@@ -397,14 +398,18 @@ class XServer:
             im = image.contents
             if im.bits_per_pixel != 32:
                 raise RuntimeError("unexpected X pixel format: %d bits" % im.bits_per_pixel)
-            raw = ctypes.string_at(im.data, im.bytes_per_line * im.height)
-            rows = []
-            for r in range(h):
-                line = raw[r * im.bytes_per_line:r * im.bytes_per_line + 4 * w]
-                rows.append([(line[4 * i + 2], line[4 * i + 1], line[4 * i]) for i in range(w)])
-            return rows
+            return ctypes.string_at(im.data, im.bytes_per_line * im.height), im.bytes_per_line
         finally:
             self.x.XFree(image)
+
+    def grab(self, x, y, w, h):
+        """The root window's pixels in the rectangle, as rows of (r, g, b)."""
+        raw, stride = self.grab_raw(x, y, w, h)
+        rows = []
+        for r in range(h):
+            line = raw[r * stride:r * stride + 4 * w]
+            rows.append([(line[4 * i + 2], line[4 * i + 1], line[4 * i]) for i in range(w)])
+        return rows
 
     def pointer(self):
         """Where the X pointer is on the screen."""

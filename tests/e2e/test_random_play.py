@@ -9,7 +9,6 @@ MINES_RANDOM_SEED replays a run's choices (its seed is printed); MINES_RANDOM_SE
 MINES_RANDOM_MODES (such as "800x600") shorten a replay."""
 
 import collections
-import ctypes
 import os
 import random
 import shutil
@@ -34,7 +33,6 @@ FACE_PART = (0, 0, 29, 29)  # the face square less the row and column the pointe
 COVERED, FLAG = 0, 12
 CUSTOM_DIALOG, TIMES_DIALOG, RECORD_DIALOG = 9, 34, 36
 TOP_EDGE, DARK_EDGE = 21, 16
-ALL_PLANES, ZPIXMAP = 0xFFFFFFFF, 2  # XGetImage: every plane, one pixel after the other
 DROP_DOWN_BOTTOM = 174  # the lowest row a drop-down menu covers
 DROP_DOWN_RIGHT = 94
 MOST_CELLS = {640: (31, 21), 800: (39, 27), 1024: (50, 35)}  # columns, rows that fit the screen
@@ -514,19 +512,7 @@ class Player:
     def screen_shows(self, shot):
         """Whether the X screen shows exactly the screenshot, pixel for pixel."""
         ox, oy = self.game.origin()
-        server = self.server
-        image = server.x.XGetImage(server.connection, server.root, ox, oy, self.w, self.h,
-                                   ALL_PLANES, ZPIXMAP)
-        if not image:
-            raise AssertionError("XGetImage failed")
-        try:
-            im = image.contents
-            if im.bits_per_pixel != 32:
-                raise AssertionError("unexpected X pixel format: %d bits" % im.bits_per_pixel)
-            raw = ctypes.string_at(im.data, im.bytes_per_line * im.height)
-            stride = im.bytes_per_line
-        finally:
-            server.x.XFree(image)
+        raw, stride = self.server.grab_raw(ox, oy, self.w, self.h)
         shown = rig.shown_palette()
         for channel, plane in ((0, 2), (1, 1), (2, 0)):  # X keeps blue, green, red
             table = bytes(rgb[plane] for rgb in shown)
