@@ -2,7 +2,7 @@
 #pragma once
 
 constexpr int TICK_MS = 30;       // the redraw tick
-constexpr int IDLE_REST_MS = 2;   // a pass with nothing to do gives the processor back this long
+constexpr int IDLE_REST_MS = 5;   // a pass with nothing to do gives the processor back this long
 
 void tick_callback();
 void pump_frame();
