@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "board/board.h"
-#include "game_state.h"
 #include "board_fixture.h"
+#include "game_state.h"
 #include "test_support.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "board_fixture.h"
 #include "game_state.h"
 #include "geometry.h"
 #include "resources.h"
-#include "board_fixture.h"
 #include "test_support.h"
 #include "view/field.h"
 

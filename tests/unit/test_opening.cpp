@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "board/opening.h"
-#include "game_state.h"
 #include "board_fixture.h"
+#include "game_state.h"
 #include "test_support.h"
 
 namespace {
