@@ -70,13 +70,29 @@ void draw_best_times_dialog(BITMAP *bmp)
 // A small gold cup for the winner, lit from the left.
 static void draw_cup(BITMAP *bmp, int x, int y)
 {
+   // clang-format off
    static const char *const cup[] = {
-       "....##############....", ".####llgggggggggs####.", "#...#llggggggggss#...#", "#...#llggggggggss#...#",
-       "#...#llggggggggss#...#", ".#..#llggggggggss#..#.", "..#..#lgggggggss#..#..", "...##.#lggggggs#.##...",
-       ".......#lggggs#.......", "........#lggs#........", ".........#gs#.........", ".........#gs#.........",
-       "........#lggs#........", ".........#gs#.........", ".......##lggs##.......", "....##############....",
-       "....#llggggggggss#....", "....#llggggggggss#....", "....##############....",
+      "....##############....",
+      ".####llgggggggggs####.",
+      "#...#llggggggggss#...#",
+      "#...#llggggggggss#...#",
+      "#...#llggggggggss#...#",
+      ".#..#llggggggggss#..#.",
+      "..#..#lgggggggss#..#..",
+      "...##.#lggggggs#.##...",
+      ".......#lggggs#.......",
+      "........#lggs#........",
+      ".........#gs#.........",
+      ".........#gs#.........",
+      "........#lggs#........",
+      ".........#gs#.........",
+      ".......##lggs##.......",
+      "....##############....",
+      "....#llggggggggss#....",
+      "....#llggggggggss#....",
+      "....##############....",
    };
+   // clang-format on
    static constexpr pattern_colour legend[] = {
        {'#', ART_INK},
        {'g', ART_GOLD},

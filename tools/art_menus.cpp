@@ -120,9 +120,17 @@ void draw_second_menu(BITMAP *bmp)
 // row down to meet the labels' middle.
 void draw_check_mark(BITMAP *bmp)
 {
+   // clang-format off
    static const char *const tick[] = {
-       "......#", ".....##", "#...###", "##.###.", "#####..", ".###...", "..#....",
+      "......#",
+      ".....##",
+      "#...###",
+      "##.###.",
+      "#####..",
+      ".###...",
+      "..#....",
    };
+   // clang-format on
    clear_to_color(bmp, COL_PANEL);
    vline(bmp, 0, 0, bmp->h - 1, COL_LIGHT_EDGE);
    rectfill(bmp, 1, 0, UNLIT_MARGIN, bmp->h - 1, ART_FRAME_GREY);

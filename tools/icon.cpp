@@ -73,12 +73,26 @@ static colour face_sample(double x, double y, double stroke, const RGB *pal)
 
 // At the smallest size smooth edges only blur, so that face is drawn pixel by pixel.
 static constexpr int SMALL_ICON = 16;
+// clang-format off
 static const char *const small_face[SMALL_ICON] = {
-    ".....######.....", "...##yyyyyy##...", "..#yllyyyyyyy#..", ".#yllyyyyyyyyy#.",
-    ".#yyyyyyyyyyyy#.", "#yyyy#yyyy#yyyy#", "#yyyy#yyyy#yyyy#", "#yyyyyyyyyyyyyy#",
-    "#yyyyyyyyyyyyys#", "#yy#yyyyyyyy#ys#", "#yyy#yyyyyy#yys#", ".#yyy######yys#.",
-    ".#yyyyyyyyyyss#.", "..#yyyyyyysss#..", "...##ssssss##...", ".....######.....",
+   ".....######.....",
+   "...##yyyyyy##...",
+   "..#yllyyyyyyy#..",
+   ".#yllyyyyyyyyy#.",
+   ".#yyyyyyyyyyyy#.",
+   "#yyyy#yyyy#yyyy#",
+   "#yyyy#yyyy#yyyy#",
+   "#yyyyyyyyyyyyyy#",
+   "#yyyyyyyyyyyyys#",
+   "#yy#yyyyyyyy#ys#",
+   "#yyy#yyyyyy#yys#",
+   ".#yyy######yys#.",
+   ".#yyyyyyyyyyss#.",
+   "..#yyyyyyysss#..",
+   "...##ssssss##...",
+   ".....######.....",
 };
+// clang-format on
 
 static std::vector<uint8_t> draw_small_face(const RGB *pal)
 {
