@@ -14,8 +14,7 @@ PACKAGES = g++ make cmake pkg-config liballegro4-dev libgtest-dev libgmock-dev \
            clang-tidy cppcheck clang-format imagemagick
 
 # Our own sources, for the style and static checks.
-SOURCES = $(shell git ls-files 'src/*.cpp' 'src/*.h' 'include/*.h' 'tools/*.cpp' 'tools/*.h' \
-                                'tests/*.cpp' 'tests/*.h' 'tests/*.c' 'bench/*.cpp' 2>/dev/null)
+SOURCES = $(sort $(shell find src include tools tests bench -name '*.cpp' -o -name '*.h' -o -name '*.c'))
 TIDY_SOURCES = $(filter src/%.cpp tools/%.cpp,$(SOURCES))
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
