@@ -55,16 +55,21 @@ int in_field(int column, int row)
    return (column >= 0 && column < cols && row >= 0 && row < rows) ? -1 : 0;
 }
 
-int count_adjacent_mines(int column, int row)
+int count_neighbours_holding(int **grid, int code, int column, int row)
 {
-   int mines = 0;
+   int found = 0;
    for (int i = 0; i < NEIGHBOURS; i++) {
       int c = column + neighbour_dc[i];
       int r = row + neighbour_dr[i];
-      if (in_field(c, r) && board_map[c][r] == CODE_MINE)
-         mines++;
+      if (in_field(c, r) && grid[c][r] == code)
+         found++;
    }
-   return mines;
+   return found;
+}
+
+int count_adjacent_mines(int column, int row)
+{
+   return count_neighbours_holding(board_map, CODE_MINE, column, row);
 }
 
 void create_board()

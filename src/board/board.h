@@ -19,4 +19,6 @@ constexpr int neighbour_dr[NEIGHBOURS] = {-1, -1, -1, 0, 1, 1, 1, 0};
 void create_board();
 void release_board();
 int count_adjacent_mines(int column, int row);
+// In-field neighbours of (column, row) whose value in grid is code.
+int count_neighbours_holding(int **grid, int code, int column, int row);
 int in_field(int column, int row);

@@ -39,14 +39,7 @@ void flood_open(int column, int row)
 
 int count_adjacent_flags(int column, int row)
 {
-   int flags = 0;
-   for (int i = 0; i < NEIGHBOURS; i++) {
-      int c = column + neighbour_dc[i];
-      int r = row + neighbour_dr[i];
-      if (in_field(c, r) && board_mask[c][r] == CODE_FLAG)
-         flags++;
-   }
-   return flags;
+   return count_neighbours_holding(board_mask, CODE_FLAG, column, row);
 }
 
 void chord_open(int column, int row)
