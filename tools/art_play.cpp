@@ -179,8 +179,6 @@ void draw_cell_flag(BITMAP *bmp)
       "...####",
       ".....##",
    };
-   // clang-format on
-   // clang-format off
    static const char *const foot[] = {
       "...#####...",
       "###########",
@@ -375,8 +373,6 @@ void draw_face(BITMAP *bmp, int look)
          ".####.",
          "##..##",
       };
-      // clang-format on
-      // clang-format off
       static const char *const frown[] = {
          "....####....",
          "..##....##..",
