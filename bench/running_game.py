@@ -10,6 +10,11 @@ import sys
 import tempfile
 import time
 
+# The end-to-end rig, beside the tests.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from rig import model, polling, program, xlib, xserver
+from rig.paths import take_table
+
 IDLE_SECONDS = 10
 WARM_UP_SECONDS = 1.0
 FIRST_FRAME_STARTS = 5
@@ -18,18 +23,12 @@ MODES = [(640, 480), (800, 600), (1024, 768)]
 PINNED_TIME = 1000000007  # any calendar second: it fixes the board of the latency runs
 TICK_MS = 30
 
-rig = None
 
-
-def load_rig(paths_file):
-    global rig
+def load_paths(paths_file):
+    """The paths CMake wrote, handed to the rig too."""
     with open(paths_file) as f:
         paths = json.load(f)
-    sys.path.insert(0, paths["rig"])
-    import rig as loaded
-    rig = loaded
-    for key in ("program", "game_dat", "shim", "extract", "xvfb", "xdotool"):
-        setattr(rig.Paths, key, paths[key])
+    take_table(paths)
     return paths
 
 
@@ -38,7 +37,7 @@ class Run:
 
     def __init__(self, server, **options):
         self.workdir = tempfile.mkdtemp(prefix="mines-bench-")
-        self.game = rig.Game(server, self.workdir, **options)
+        self.game = program.Game(server, self.workdir, **options)
 
     def __enter__(self):
         return self.game
@@ -64,26 +63,26 @@ def thread_seconds(pid):
 def idle_share(server, pid):
     """Shares of IDLE_SECONDS of wall time: the process, its main thread, and the X server."""
     time.sleep(WARM_UP_SECONDS)
-    own, threads = rig.cpu_seconds(pid), thread_seconds(pid)
-    x_server = rig.cpu_seconds(server.process.pid)
+    own, threads = program.cpu_seconds(pid), thread_seconds(pid)
+    x_server = program.cpu_seconds(server.process.pid)
     start = time.monotonic()
     time.sleep(IDLE_SECONDS)
     wall = time.monotonic() - start
     main_thread = thread_seconds(pid).get(pid, 0.0) - threads.get(pid, 0.0)
-    return ((rig.cpu_seconds(pid) - own) / wall, main_thread / wall,
-            (rig.cpu_seconds(server.process.pid) - x_server) / wall)
+    return ((program.cpu_seconds(pid) - own) / wall, main_thread / wall,
+            (program.cpu_seconds(server.process.pid) - x_server) / wall)
 
 
 def idle_and_memory(server, sleeper):
     with Run(server, preload=False) as game:
-        game.wait_shows(27, 0, 0, timeout=rig.START_TIMEOUT)
+        game.wait_shows("menu_bar", 0, 0, timeout=polling.START_TIMEOUT)
         game_share = idle_share(server, game.process.pid)
-        game_peak = rig.status_kb(game.process.pid, "VmHWM")
+        game_peak = program.status_kb(game.process.pid, "VmHWM")
         game.key("Escape")
         game.wait_exit()
     with Run(server, program=sleeper, preload=False, args=(800, 600, 60)) as baseline:
         baseline_share = idle_share(server, baseline.process.pid)
-        baseline_peak = rig.status_kb(baseline.process.pid, "VmHWM")
+        baseline_peak = program.status_kb(baseline.process.pid, "VmHWM")
         baseline.kill()
     return game_share, baseline_share, game_peak, baseline_peak
 
@@ -93,7 +92,8 @@ def first_frames(server):
     times = []
     for _ in range(FIRST_FRAME_STARTS):
         with Run(server, preload=False) as game:
-            rig.wait_for(lambda: game.shows(27, 0, 0), rig.START_TIMEOUT, "the first frame")
+            polling.wait_for(lambda: game.shows("menu_bar", 0, 0), polling.START_TIMEOUT,
+                             "the first frame")
             times.append((time.monotonic() - game.started) * 1000)
             game.key("Escape")
             game.wait_exit()
@@ -102,27 +102,28 @@ def first_frames(server):
 
 def latency_for_mode(server, w, h):
     """Press-to-pressed and release-to-opened delays in ms over numbered cells of a known board."""
-    cols, rows, mines = rig.LEVELS[1]
-    board = rig.known_board(PINNED_TIME, cols, rows, mines)
+    cols, rows, mines = model.LEVELS[1]
+    board = model.known_board(PINNED_TIME, cols, rows, mines)
     targets = [(c, r) for r in range(rows) for c in range(cols) if 1 <= board[c][r] <= 8]
     pressed, released = [], []
+    buttons = xlib.Input(server)  # sent at once, for timing
     folder = tempfile.mkdtemp(prefix="mines-time-")
     try:
-        clock = rig.TimeFile(folder, PINNED_TIME)
+        clock = program.TimeFile(folder, PINNED_TIME)
         with Run(server, cfg="%-4d\n%-4d\n" % (w, h), time_file=clock) as game:
             game.screen_w, game.screen_h = w, h
             game.wait_ready()
             for c, r in targets[:PRESSES_PER_MODE]:
-                game.move(*rig.cell_pointer(c, r))
-                rig.wait_for(lambda: game.shows_cell(0, c, r), what="a covered cell")
+                game.move(*model.cell_pointer(c, r))
+                polling.wait_for(lambda: game.shows_cell("cell_covered", c, r), what="a covered cell")
                 start = time.perf_counter()
-                server.fake_button(1, True)
-                rig.wait_for(lambda: game.shows_cell(5, c, r), what="the pressed cell")
+                buttons.button(1, True)
+                polling.wait_for(lambda: game.shows_cell("cell_open", c, r), what="the pressed cell")
                 pressed.append((time.perf_counter() - start) * 1000)
                 start = time.perf_counter()
-                server.fake_button(1, False)
-                opened = rig.NUMBER_OBJECTS[board[c][r]]
-                rig.wait_for(lambda: game.shows_cell(opened, c, r), what="the opened cell")
+                buttons.button(1, False)
+                opened = model.NUMBER_PICTURES[board[c][r]]
+                polling.wait_for(lambda: game.shows_cell(opened, c, r), what="the opened cell")
                 released.append((time.perf_counter() - start) * 1000)
             game.key("Escape")
             game.wait_exit()
@@ -136,8 +137,8 @@ def figures(values):
 
 
 def main():
-    paths = load_rig(sys.argv[1])
-    server = rig.XServer()
+    paths = load_paths(sys.argv[1])
+    server = xserver.XServer()
     try:
         print("Running game under Xvfb (%dx%d screen, X11 fullscreen driver, 8 bits)" %
               (server.width, server.height))

@@ -1,12 +1,11 @@
-// Saves every picture of a datafile as NN.bmp (NN its index) with the datafile's palette, so the
-// end-to-end tests can compare screenshots with the pictures by palette index.
+// Saves every picture of a datafile as NAME.bmp, NAME being the object's name in the datafile,
+// with the datafile's palette, so the end-to-end tests can compare screenshots with the
+// pictures by palette index.
 // Usage: dat_extract DATAFILE OUTPUT_DIR
 #include <allegro.h>
 #include <cerrno>
 #include <cstdio>
 #include <string>
-
-static constexpr int PALETTE_INDEX = 31;
 
 int main(int argc, char **argv)
 {
@@ -26,23 +25,27 @@ int main(int argc, char **argv)
       return 1;
    }
 
-   int count = 0;
-   while (data[count].type != DAT_END)
-      count++;
-   if (count <= PALETTE_INDEX || data[PALETTE_INDEX].type != DAT_PALETTE) {
-      fprintf(stderr, "%s has no palette at object %d\n", argv[1], PALETTE_INDEX);
+   RGB *palette = nullptr;
+   for (int i = 0; data[i].type != DAT_END && !palette; i++)
+      if (data[i].type == DAT_PALETTE)
+         palette = static_cast<RGB *>(data[i].dat);
+   if (!palette) {
+      fprintf(stderr, "%s holds no palette\n", argv[1]);
       unload_datafile(data);
       return 1;
    }
-   RGB *palette = static_cast<RGB *>(data[PALETTE_INDEX].dat);
 
    int status = 0;
-   for (int i = 0; i < count; i++) {
+   for (int i = 0; data[i].type != DAT_END; i++) {
       if (data[i].type != DAT_BITMAP)
          continue;
-      char name[16];
-      snprintf(name, sizeof name, "%02d.bmp", i);
-      std::string path = std::string(argv[2]) + "/" + name;
+      std::string name = get_datafile_property(&data[i], DAT_NAME);
+      if (name.empty()) {
+         fprintf(stderr, "object %d of %s has no name\n", i, argv[1]);
+         status = 1;
+         continue;
+      }
+      std::string path = std::string(argv[2]) + "/" + name + ".bmp";
       if (save_bmp(path.c_str(), static_cast<BITMAP *>(data[i].dat), palette) != 0) {
          fprintf(stderr, "cannot write %s\n", path.c_str());
          status = 1;

@@ -1,11 +1,11 @@
 """The first screen of a first run: menu bar, frame, face, counters and a covered beginner field."""
 
-import rig
+from rig import case, model
 
 PANEL, LIGHT_EDGE, DARK_EDGE, BLACK = 27, 21, 16, 0
 
 
-class FirstScreen(rig.GameTest):
+class FirstScreen(case.GameTest):
 
     def test_first_run_shows_a_covered_beginner_field(self):
         game = self.start()
@@ -13,9 +13,9 @@ class FirstScreen(rig.GameTest):
         game.park()
         shot = game.screenshot()
         cols = rows = 8
-        right, bottom = rig.window_right(cols), rig.window_bottom(rows)
+        right, bottom = model.window_right(cols), model.window_bottom(rows)
 
-        self.assertShot(shot, 27, 0, 0)
+        self.assertShot(shot, "menu_bar", 0, 0)
         self.assertColour(shot, 90, 0, right, 14, PANEL)
         self.assertColour(shot, 0, 15, right - 2, 16, LIGHT_EDGE)
         self.assertColour(shot, 0, 15, 1, bottom - 2, LIGHT_EDGE)
@@ -31,14 +31,14 @@ class FirstScreen(rig.GameTest):
         self.assertColour(shot, right + 1, 0, 799, 500, BLACK)
         self.assertColour(shot, 0, bottom + 1, 700, 599, BLACK)
 
-        self.assertShot(shot, 39, rig.face_x(cols), rig.FACE_Y)
+        self.assertShot(shot, "face_normal", model.face_x(cols), model.FACE_Y)
         self.assertNumber(shot, 10, 5)
-        self.assertNumber(shot, 0, rig.clock_x(cols))
+        self.assertNumber(shot, 0, model.clock_x(cols))
         for r in range(rows):
             for c in range(cols):
-                self.assertShot(shot, 0, *rig.cell_position(c, r))
+                self.assertShot(shot, "cell_covered", *model.cell_position(c, r))
         self.quit(game)
 
 
 if __name__ == "__main__":
-    rig.main()
+    case.main()

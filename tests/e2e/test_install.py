@@ -9,7 +9,8 @@ import subprocess
 import tempfile
 import zlib
 
-import rig
+from rig import case
+from rig.paths import Paths, tool_environment
 
 PREFIX = "/usr/local"
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
@@ -18,7 +19,7 @@ PNG_CHANNELS = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}
 
 
 def build_folder():
-    return os.path.dirname(os.path.abspath(rig.Paths.program))
+    return os.path.dirname(os.path.abspath(Paths.program))
 
 
 def decode_png(data):
@@ -76,7 +77,7 @@ def files_under(folder):
     return sorted(os.path.join(top, name) for top, _, names in os.walk(folder) for name in names)
 
 
-class Installed(rig.GameTest):
+class Installed(case.GameTest):
 
     @classmethod
     def setUpClass(cls):
@@ -102,7 +103,7 @@ class Installed(rig.GameTest):
         self.stage = tempfile.mkdtemp(prefix="mines-stage-")
         self.addCleanup(shutil.rmtree, self.stage, True)
         run = subprocess.run(["cmake", "--install", build_folder(), "--prefix", PREFIX],
-                             env=dict(rig.tool_environment(), DESTDIR=self.stage),
+                             env=dict(tool_environment(), DESTDIR=self.stage),
                              capture_output=True, text=True, timeout=120)
         self.assertEqual(run.returncode, 0, "cmake --install failed:\n%s%s" % (run.stdout, run.stderr))
         self.root = self.stage + PREFIX
@@ -137,7 +138,7 @@ class Installed(rig.GameTest):
                 game = self.run_command(started, here)
                 shot = game.wait_ready()
                 self.assertEqual((shot.width, shot.height), (800, 600))
-                self.assertShot(shot, 27, 0, 0)
+                self.assertShot(shot, "menu_bar", 0, 0)
                 self.quit(game)
                 self.assertEqual(self.listing(here), ["game.cfg", "screen.bmp"])
                 with open(os.path.join(here, "game.cfg")) as f:
@@ -212,4 +213,4 @@ class Installed(rig.GameTest):
 
 
 if __name__ == "__main__":
-    rig.main()
+    case.main()

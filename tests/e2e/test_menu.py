@@ -4,44 +4,45 @@ the keyboard commands while a menu or a dialog is open."""
 
 import os
 
-import rig
+from rig import case, model, pictures, polling
 
 TITLE = (20, 7)  # on the game menu's title
-ROW_X = 45
-ROW_Y = {1: 23, 2: 39, 3: 54, 4: 69, 5: 83, 6: 98, 7: 113, 8: 128, 9: 144, 10: 159}
-ROW_LIT = {1: (17, 29), 2: (32, 46), 3: (47, 61), 4: (62, 76), 5: (77, 89), 6: (92, 105),
-           7: (106, 120), 8: (121, 135), 9: (138, 150), 10: (153, 165)}
-LEVEL_ROW = {1: 2, 2: 3, 3: 4}
-MODE_ROW = {640: 6, 800: 7, 1024: 8}
+ROW_X = 45  # rows are pointed at there, half-way down
 MODES = {640: 480, 800: 600, 1024: 768}
 LEVEL_CHECK_Y = {0: 79, 1: 34, 2: 49, 3: 64}
 MODE_CHECK_Y = {640: 94, 800: 109, 1024: 125}
 
-GAME_MENU, CHECK_MARK, COVERED, FLAG, FACE_NORMAL = 14, 8, 0, 12, 39
+GAME_MENU, CHECK_MARK, COVERED, FLAG = "game_menu", "check_mark", "cell_covered", "cell_flag"
+FACE_NORMAL = "face_normal"
 MENU_PANEL, MENU_LIT = 27, 11
 # The drop-down below the rows of the levels, right of the check marks: no highlight, no mark.
 MENU_BODY = (11, 140, 78, 30)
-BEST_TIMES, RESET_UP, RESET_DOWN, OK_UP, OK_DOWN = 34, 6, 7, 3, 4
-CUSTOM_DIALOG = 9
+BEST_TIMES, CUSTOM_DIALOG = "best_times_dialog", "custom_dialog"
+RESET_UP, RESET_DOWN, OK_UP, OK_DOWN = "reset_up", "reset_down", "ok_up", "ok_down"
 
 FIRST_RUN = "999\nAnonymous \n999\nAnonymous \n999\nAnonymous \n"
+
+
+def row_middle(row):
+    _, top, _, bottom = model.GAME_MENU_ROWS[row]
+    return (top + bottom) // 2
 
 
 def cfg(w, h, rest=""):
     return "%-4d\n%-4d\n" % (w, h) + rest
 
 
-class MenuTest(rig.GameTest):
+class MenuTest(case.GameTest):
 
     def menu_shown(self, game):
         return game.shows(GAME_MENU, 0, 0, part=MENU_BODY, masked=True)
 
     def row_lit(self, game, row):
         """Whether the row's highlight is on the screen, judged right of the pointer."""
-        top, bottom = ROW_LIT[row]
+        _, top, _, bottom = model.GAME_MENU_ROWS[row]
         ox, oy = game.origin()
-        picture = rig.pictures()[GAME_MENU]
-        lit = rig.shown_palette()[MENU_LIT]
+        picture = pictures.picture(GAME_MENU)
+        lit = pictures.shown_palette()[MENU_LIT]
         grabbed = game.server.grab(ox + 60, oy + top, 27, bottom - top + 1)
         return all(grabbed[y - top][x - 60] == lit
                    for y in range(top, bottom + 1) for x in range(60, 87)
@@ -57,16 +58,16 @@ class MenuTest(rig.GameTest):
     def click_row(self, game, row, until=None, what="the row's command"):
         """With the menu open: a click on the row. The row lights up under the pointer before
         any press, so the press is awaited by a round trip of C instead."""
-        game.move(ROW_X, ROW_Y[row])
+        game.move(ROW_X, row_middle(row))
         game.press(1)
-        rig.wait_for(lambda: self.row_lit(game, row), what="row %d lit" % row)
+        polling.wait_for(lambda: self.row_lit(game, row), what="row %s lit" % row)
         game.release(1, until=until, what=what)
 
     def drag_to_row(self, game, row, until=None):
         game.move(*TITLE)
         game.press(1, until=lambda: self.menu_shown(game), what="the game menu")
-        game.move(ROW_X, ROW_Y[row])
-        rig.wait_for(lambda: self.row_lit(game, row), what="row %d lit" % row)
+        game.move(ROW_X, row_middle(row))
+        polling.wait_for(lambda: self.row_lit(game, row), what="row %s lit" % row)
         game.release(1, until=until)
 
     def close_menu_and_quit(self, game):
@@ -79,38 +80,38 @@ class MenuTest(rig.GameTest):
 
     def switch_mode(self, game, w):
         self.open_menu(game)
-        self.click_row(game, MODE_ROW[w])
+        self.click_row(game, model.MODE_ROWS[w])
         game.switched_mode(w, MODES[w])
-        rig.wait_for(lambda: game.shows(27, 0, 0), what="the window at %d" % w)
+        polling.wait_for(lambda: game.shows("menu_bar", 0, 0), what="the window at %d" % w)
 
     def assertChecks(self, shot, level, width):
         """The check marks of the open menu: the level's and the resolution's, and no other."""
         for marked, places in ((level, LEVEL_CHECK_Y), (width, MODE_CHECK_Y)):
             for key, y in places.items():
-                wrong = rig.mismatches(shot, CHECK_MARK, 1, y)
+                wrong = pictures.mismatches(shot, CHECK_MARK, 1, y)
                 if key == marked:
                     self.assertEqual(wrong, [], "check mark at y %d" % y)
                 else:
                     self.assertNotEqual(wrong, [], "no check mark at y %d" % y)
 
     def assertNewField(self, shot, cols, rows, mines):
-        self.assertShot(shot, 27, 0, 0)
-        self.assertShot(shot, FACE_NORMAL, rig.face_x(cols), rig.FACE_Y)
+        self.assertShot(shot, "menu_bar", 0, 0)
+        self.assertShot(shot, FACE_NORMAL, model.face_x(cols), model.FACE_Y)
         self.assertNumber(shot, mines, 5)
-        self.assertNumber(shot, 0, rig.clock_x(cols))
+        self.assertNumber(shot, 0, model.clock_x(cols))
         for r in range(rows):
             for c in range(cols):
-                self.assertShot(shot, COVERED, *rig.cell_position(c, r))
-        self.assertColour(shot, rig.window_right(cols) + 1, 0, rig.window_right(cols) + 1,
-                          rig.window_bottom(rows), 0)
+                self.assertShot(shot, COVERED, *model.cell_position(c, r))
+        self.assertColour(shot, model.window_right(cols) + 1, 0, model.window_right(cols) + 1,
+                          model.window_bottom(rows), 0)
 
     def wait_field(self, game, cols, rows):
-        rig.wait_for(lambda: game.shows(COVERED, *rig.cell_position(cols - 1, rows - 1)) and
-                     game.shows(FACE_NORMAL, rig.face_x(cols), rig.FACE_Y),
+        polling.wait_for(lambda: game.shows(COVERED, *model.cell_position(cols - 1, rows - 1)) and
+                     game.shows(FACE_NORMAL, model.face_x(cols), model.FACE_Y),
                      what="a covered %dx%d field" % (cols, rows))
 
     def flag(self, game, c, r):
-        game.move(*rig.cell_pointer(c, r))
+        game.move(*model.cell_pointer(c, r))
         game.press(3)
         game.release(3, until=lambda: game.shows_cell(FLAG, c, r))
 
@@ -126,7 +127,7 @@ class Levels(MenuTest):
         game.wait_ready()
         self.flag(game, 0, 0)
         self.open_menu(game)
-        self.click_row(game, 1)
+        self.click_row(game, "new")
         self.wait_field(game, 8, 8)
         game.park()
         self.assertNewField(game.screenshot(), 8, 8, 10)
@@ -135,10 +136,10 @@ class Levels(MenuTest):
         for level, choose in ((2, self.click_row), (3, None), (1, None)):
             if choose:
                 self.open_menu(game)
-                choose(game, LEVEL_ROW[level])
+                choose(game, model.LEVEL_ROWS[level])
             else:
-                self.drag_to_row(game, LEVEL_ROW[level])
-            cols, rows, mines = rig.LEVELS[level]
+                self.drag_to_row(game, model.LEVEL_ROWS[level])
+            cols, rows, mines = model.LEVELS[level]
             self.wait_field(game, cols, rows)
             game.park()
             with self.subTest(level=level):
@@ -160,12 +161,12 @@ class Levels(MenuTest):
         game.screen_w, game.screen_h = 640, 480
         game.wait_ready()
         self.open_menu(game)
-        x, y = 640 // 2 - 64, 480 // 2 - 64
-        self.click_row(game, 5, until=lambda: game.shows(CUSTOM_DIALOG, x, y, part=(0, 0, 128, 7)),
+        x, y = model.dialog_origin("custom", 640, 480)
+        self.click_row(game, "custom", until=lambda: game.shows(CUSTOM_DIALOG, x, y, part=(0, 0, 128, 7)),
                        what="the custom field dialog")
         game.park(settle=False)
         game.wait_shows(OK_UP, x + 10, y + 100)
-        cursor = rig.shown_palette()[26]
+        cursor = pictures.shown_palette()[26]
 
         # Rows are selected first; a click on a field moves the cursor line there. The fields
         # are clicked in their bottom-right corner, so the pointer leaves their text in view.
@@ -205,9 +206,9 @@ class Resolutions(MenuTest):
                 game.park()
                 shot = game.screenshot()
                 self.assertEqual((shot.width, shot.height), (w, MODES[w]))
-                self.assertShot(shot, FLAG, *rig.cell_position(0, 0))
+                self.assertShot(shot, FLAG, *model.cell_position(0, 0))
                 self.assertNumber(shot, 9, 5)
-                self.assertShot(shot, COVERED, *rig.cell_position(7, 7))
+                self.assertShot(shot, COVERED, *model.cell_position(7, 7))
                 self.open_menu(game)
                 self.assertChecks(game.screenshot(), 1, w)
                 game.move(*TITLE)
@@ -222,8 +223,8 @@ class Resolutions(MenuTest):
         game.wait_ready()
         self.flag(game, 0, 0)
         self.open_menu(game)
-        self.click_row(game, MODE_ROW[1024])
-        rig.wait_for(lambda: game.log().count("set_gfx_mode 800x600 -> 0") == 2,
+        self.click_row(game, model.MODE_ROWS[1024])
+        polling.wait_for(lambda: game.log().count("set_gfx_mode 800x600 -> 0") == 2,
                      what="the previous mode set again")
         game.switched_mode(800, 600)
         self.assertEqual(game.log().splitlines(), ["set_gfx_mode 800x600 -> 0",
@@ -232,7 +233,7 @@ class Resolutions(MenuTest):
         game.park()
         shot = game.screenshot()
         self.assertEqual((shot.width, shot.height), (800, 600))
-        self.assertShot(shot, FLAG, *rig.cell_position(0, 0))
+        self.assertShot(shot, FLAG, *model.cell_position(0, 0))
         self.open_menu(game)
         self.assertChecks(game.screenshot(), 1, 800)
         game.key("Escape")
@@ -253,8 +254,8 @@ class RecordsAndExit(MenuTest):
         game = self.start(cfg=self.PLAYER)
         game.wait_ready()
         self.open_menu(game)
-        x, y = 800 // 2 - 160, 600 // 2 - 80
-        self.click_row(game, 9)
+        x, y = model.dialog_origin("times", 800, 600)
+        self.click_row(game, "best times")
         game.wait_shows(BEST_TIMES, x, y, part=(0, 0, 320, 30))
         game.park()
         shot = game.screenshot()
@@ -299,10 +300,10 @@ class RecordsAndExit(MenuTest):
     def test_exit_row_quits_and_saves(self):
         game = self.start()
         game.wait_ready()
-        self.drag_to_row(game, 10, until=game.ended)
+        self.drag_to_row(game, "exit", until=game.ended)
         self.finish(game, 0)
         self.assertEqual(self.read_cfg(), self.RESET)
 
 
 if __name__ == "__main__":
-    rig.main()
+    case.main()

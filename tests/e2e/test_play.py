@@ -5,20 +5,20 @@ import os
 import shutil
 import tempfile
 
-import rig
+from rig import case, model, polling
+from rig.program import TimeFile
 
-COLS, ROWS, MINES = rig.LEVELS[1]
+COLS, ROWS, MINES = model.LEVELS[1]
 FIRST_SEED = 1000000007
-COVERED, BLANK, FLAG, QUESTION, MINE_SHOWN, EXPLODED, WRONG_FLAG = 0, 5, 12, 33, 28, 35, 46
-FACE_NORMAL, FACE_PRESSED_CELL, FACE_PRESSED, FACE_LOST, FACE_WON = 39, 40, 41, 42, 43
-RECORD_DIALOG, OK_RAISED = 36, 3
+COVERED, BLANK, FLAG, QUESTION = "cell_covered", "cell_open", "cell_flag", "cell_question"
+MINE_SHOWN, EXPLODED, WRONG_FLAG = "cell_mine", "cell_exploded", "cell_wrong_flag"
+FACE_NORMAL, FACE_PRESSED_CELL, FACE_PRESSED = "face_normal", "face_cell_pressed", "face_pressed"
+FACE_LOST, FACE_WON = "face_lost", "face_won"
 DIALOG_ABOVE_TEXT = (0, 0, 250, 20)  # the new-record dialog's messages start 22 rows down
-# Like a cell, the face is pointed at in the last pixel of its square, past its picture.
-FACE_IN_VIEW = (0, 0, 29, 29)
 
 
 def neighbours(c, r):
-    for dc, dr in rig.NEIGHBOURS:
+    for dc, dr in model.NEIGHBOURS:
         if 0 <= c + dc < COLS and 0 <= r + dr < ROWS:
             yield c + dc, r + dr
 
@@ -27,7 +27,7 @@ class Field:
     """What the player should see: the board and, per cell, the picture shown."""
 
     def __init__(self, seed):
-        self.board = rig.known_board(seed, COLS, ROWS, MINES)
+        self.board = model.known_board(seed, COLS, ROWS, MINES)
         self.look = {(c, r): COVERED for c in range(COLS) for r in range(ROWS)}
         self.visited = set()
 
@@ -36,24 +36,24 @@ class Field:
 
     def cells(self, kind):
         """Cells by content: "mine", "zero" or "number"."""
-        fits = {"mine": lambda v: v == rig.MINE, "zero": lambda v: v == 0,
+        fits = {"mine": lambda v: v == model.MINE, "zero": lambda v: v == 0,
                 "number": lambda v: 1 <= v <= 8}[kind]
         return [(c, r) for r in range(ROWS) for c in range(COLS) if fits(self.board[c][r])]
 
     def open(self, c, r):
         """A safe cell opened: a number shows itself, an empty cell floods its region."""
-        self.look[(c, r)] = rig.NUMBER_OBJECTS[self.board[c][r]]
+        self.look[(c, r)] = model.NUMBER_PICTURES[self.board[c][r]]
         if self.board[c][r] == 0:
             self.visited.add((c, r))
             for n in neighbours(c, r):
                 if self.value(n) == 0 and n not in self.visited:
                     self.open(*n)
                 else:
-                    self.look[n] = rig.NUMBER_OBJECTS[self.value(n)]
+                    self.look[n] = model.NUMBER_PICTURES[self.value(n)]
 
     def covered_safe(self):
         return [cell for cell, look in sorted(self.look.items())
-                if look in (COVERED, QUESTION) and self.value(cell) != rig.MINE]
+                if look in (COVERED, QUESTION) and self.value(cell) != model.MINE]
 
 
 def plan_for(seed):
@@ -66,8 +66,8 @@ def plan_for(seed):
         for cell in field.cells("number"):
             if trial.look[cell] == COVERED:
                 continue
-            mines = [n for n in neighbours(*cell) if field.value(n) == rig.MINE]
-            if any(field.value(n) != rig.MINE and trial.look[n] == COVERED
+            mines = [n for n in neighbours(*cell) if field.value(n) == model.MINE]
+            if any(field.value(n) != model.MINE and trial.look[n] == COVERED
                    for n in neighbours(*cell)):
                 return start, cell, mines
     return None
@@ -80,38 +80,38 @@ def find_seed():
     return seed
 
 
-class Play(rig.GameTest):
+class Play(case.GameTest):
 
     def begin(self, seed):
         folder = tempfile.mkdtemp(prefix="mines-time-")
         self.addCleanup(shutil.rmtree, folder, True)
-        self.clock = rig.TimeFile(folder, seed)
+        self.clock = TimeFile(folder, seed)
         self.field = Field(seed)
         game = self.start(time_file=self.clock)
         game.wait_ready()
         game.park()
         return game
 
-    def face_shows(self, game, index):
-        return game.shows(index, rig.face_x(COLS), rig.FACE_Y, part=FACE_IN_VIEW)
+    def face_shows(self, game, name):
+        return game.shows(name, model.face_x(COLS), model.FACE_Y, part=model.FACE_IN_VIEW)
 
     def assertField(self, shot):
         for (c, r), look in sorted(self.field.look.items()):
             with self.subTest(cell=(c, r)):
-                self.assertShot(shot, look, *rig.cell_position(c, r))
+                self.assertShot(shot, look, *model.cell_position(c, r))
 
     def assertFieldOnScreen(self, game):
         def wrong():
             return [(cell, look) for cell, look in sorted(self.field.look.items())
-                    if not game.shows(look, *rig.cell_position(*cell))]
+                    if not game.shows(look, *model.cell_position(*cell))]
         try:
-            rig.wait_for(lambda: not wrong(), what="the field on the screen")
+            polling.wait_for(lambda: not wrong(), what="the field on the screen")
         except AssertionError:
             self.fail("cells not showing the object expected: %s" % wrong())
 
     def open_cell(self, game, c, r):
         """Left click on a covered cell: pressed look and face while held, then its content."""
-        game.move(*rig.cell_pointer(c, r))
+        game.move(*model.cell_pointer(c, r))
         game.press(1, until=lambda: (game.shows_cell(BLANK, c, r) and
                                       self.face_shows(game, FACE_PRESSED_CELL)))
         self.field.open(c, r)
@@ -121,7 +121,7 @@ class Play(rig.GameTest):
 
     def mark_cell(self, game, c, r, look):
         """Right click: the mark cycles covered, flag, question mark, covered."""
-        game.move(*rig.cell_pointer(c, r))
+        game.move(*model.cell_pointer(c, r))
         game.press(3)
         self.field.look[(c, r)] = look
         game.release(3, until=lambda: game.shows_cell(look, c, r))
@@ -129,7 +129,7 @@ class Play(rig.GameTest):
     def tick(self, game, seconds):
         """Moves the pinned calendar time on by a second and waits for the clock to count it."""
         self.clock.advance()
-        game.wait_number(seconds, rig.clock_x(COLS))
+        game.wait_number(seconds, model.clock_x(COLS))
 
     def read_cfg(self):
         try:
@@ -155,7 +155,7 @@ class Play(rig.GameTest):
 
         # Chord: left held, right added; the covered neighbours show pressed, the flags stay.
         covered = [n for n in neighbours(*number) if self.field.look[n] == COVERED]
-        game.move(*rig.cell_pointer(*number))
+        game.move(*model.cell_pointer(*number))
         game.press(1)
         game.press(3, until=lambda: all(game.shows_cell(BLANK, *n) for n in covered))
         self.assertTrue(all(game.shows_cell(FLAG, *m) for m in mines))
@@ -170,12 +170,12 @@ class Play(rig.GameTest):
             self.open_cell(game, *self.field.covered_safe()[0])
 
         # The dialog reads C as a letter, so the screen is read from the X server meanwhile.
-        dialog_x, dialog_y = 800 // 2 - 100, 600 // 2 - 50
-        game.wait_shows(RECORD_DIALOG, dialog_x, dialog_y, part=DIALOG_ABOVE_TEXT)
+        dialog_x, dialog_y = model.dialog_origin("record", 800, 600)
+        game.wait_shows("record_dialog", dialog_x, dialog_y, part=DIALOG_ABOVE_TEXT)
         game.park(settle=False)
-        game.wait_shows(OK_RAISED, dialog_x + 5, dialog_y + 79)
+        game.wait_shows("ok_up", dialog_x + 5, dialog_y + 79)
         self.assertTrue(self.face_shows(game, FACE_WON))
-        self.assertTrue(game.shows_number(3, rig.clock_x(COLS)))
+        self.assertTrue(game.shows_number(3, model.clock_x(COLS)))
         self.assertTrue(game.shows_number(MINES - len(mines), 5))
         self.assertFieldOnScreen(game)
 
@@ -185,8 +185,8 @@ class Play(rig.GameTest):
                       what="the record in game.cfg")
         game.park()
         shot = game.screenshot()
-        self.assertNumber(shot, 3, rig.clock_x(COLS))
-        self.assertShot(shot, FACE_WON, rig.face_x(COLS), rig.FACE_Y)
+        self.assertNumber(shot, 3, model.clock_x(COLS))
+        self.assertShot(shot, FACE_WON, model.face_x(COLS), model.FACE_Y)
         self.assertColour(shot, dialog_x, dialog_y, dialog_x + 249, dialog_y + 99, 0)
         self.assertField(shot)
         self.assertEqual(self.read_cfg().splitlines()[6:8], ["3  ", "zed42     "])
@@ -208,7 +208,7 @@ class Play(rig.GameTest):
         self.mark_cell(game, *questioned, FLAG)
         self.mark_cell(game, *questioned, QUESTION)
 
-        game.move(*rig.cell_pointer(*exploding))
+        game.move(*model.cell_pointer(*exploding))
         game.press(1, until=lambda: game.shows_cell(BLANK, *exploding))
         for mine in self.field.cells("mine"):
             if self.field.look[mine] != FLAG:
@@ -219,19 +219,19 @@ class Play(rig.GameTest):
         game.park()
         lost = game.screenshot()
         self.assertField(lost)
-        self.assertShot(lost, FACE_LOST, rig.face_x(COLS), rig.FACE_Y)
-        self.assertNumber(lost, 0, rig.clock_x(COLS))
+        self.assertShot(lost, FACE_LOST, model.face_x(COLS), model.FACE_Y)
+        self.assertNumber(lost, 0, model.clock_x(COLS))
         self.assertNumber(lost, MINES - 1, 5)  # the wrong flag is no flag any more
 
         # The board no longer reacts to either button.
         for button in (1, 3):
-            game.move(*rig.cell_pointer(*self.field.covered_safe()[0]))
+            game.move(*model.cell_pointer(*self.field.covered_safe()[0]))
             game.press(button)
             game.release(button)
             game.park()
             self.assertEqual(game.screenshot().pixels, lost.pixels)
 
-        game.move(rig.face_x(COLS) + 30, rig.FACE_Y + 30)
+        game.move(model.face_x(COLS) + 30, model.FACE_Y + 30)
         game.press(1, until=lambda: self.face_shows(game, FACE_PRESSED))
         game.release(1, until=lambda: self.face_shows(game, FACE_NORMAL))
         game.park()
@@ -239,9 +239,9 @@ class Play(rig.GameTest):
         self.field = Field(seed)
         self.assertField(shot)
         self.assertNumber(shot, MINES, 5)
-        self.assertNumber(shot, 0, rig.clock_x(COLS))
+        self.assertNumber(shot, 0, model.clock_x(COLS))
         self.quit(game)
 
 
 if __name__ == "__main__":
-    rig.main()
+    case.main()

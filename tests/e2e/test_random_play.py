@@ -19,8 +19,8 @@ import threading
 import time
 import traceback
 
-import rig
-import xtest_input
+from rig import case, model, pictures, program, xlib, xserver
+from rig.paths import Paths
 
 MODES = [(640, 480), (800, 600), (1024, 768)]
 PLAY_SECONDS = 60.0
@@ -28,10 +28,8 @@ START_TIME = 1500000000  # the calendar time the shim gives the games at their s
 START_PATIENCE = 60.0  # three sanitizer builds start at once on few cores
 
 LEFT, MIDDLE, RIGHT = 1, 2, 3  # X button numbers
-FACE_NORMAL, FACE_LOST, FACE_WON = 39, 42, 43
-FACE_PART = (0, 0, 29, 29)  # the face square less the row and column the pointer may cover
-COVERED, FLAG = 0, 12
-CUSTOM_DIALOG, TIMES_DIALOG, RECORD_DIALOG = 9, 34, 36
+FACE_NORMAL, FACE_LOST, FACE_WON = "face_normal", "face_lost", "face_won"
+COVERED, FLAG = "cell_covered", "cell_flag"
 TOP_EDGE, DARK_EDGE = 21, 16
 DROP_DOWN_BOTTOM = 174  # the lowest row a drop-down menu covers
 DROP_DOWN_RIGHT = 94
@@ -42,14 +40,15 @@ NAME_LIMIT = 10
 # The game menu rows for the resolutions and for Exit would change this run's mode or end it, so
 # the pointer never rests there with a button down, nor moves there soon after a release (the
 # menu takes the row under the pointer at the moment it sees the button go up).
-UNSAFE = [(0, 91, 89, 136), (0, 152, 89, 166)]
+UNSAFE = [(0, model.GAME_MENU_ROWS["640x480"][1] - 1, 89, model.GAME_MENU_ROWS["1024x768"][3] + 1),
+          (0, model.GAME_MENU_ROWS["exit"][1] - 1, 89, model.GAME_MENU_ROWS["exit"][3] + 1)]
 RELEASE_GAP = 0.25
 # Game menu rows that may be chosen, as hit rectangles; the weights make dialogs come up often.
-GAME_ROWS = {1: (0, 17, 86, 29), 2: (0, 32, 89, 46), 3: (0, 47, 89, 61), 4: (0, 62, 89, 76),
-             5: (0, 77, 89, 89), 9: (0, 138, 89, 150)}
-GAME_ROW_WEIGHTS = {1: 8, 2: 6, 3: 6, 4: 6, 5: 30, 9: 24, None: 10}
-SECOND_ROWS = {1: (45, 17, 87, 29), 2: (45, 32, 87, 45)}
-FIRST_TITLE, SECOND_TITLE = (0, 1, 42, 14), (43, 1, 80, 14)
+GAME_ROW_WEIGHTS = {"new": 8, "beginner": 6, "intermediate": 6, "expert": 6, "custom": 30,
+                    "best times": 24, None: 10}
+GAME_ROWS = {row: model.GAME_MENU_ROWS[row] for row in GAME_ROW_WEIGHTS if row}
+SECOND_ROWS = model.SECOND_MENU_ROWS
+FIRST_TITLE, SECOND_TITLE = model.GAME_TITLE, model.SECOND_TITLE
 NO_ROW = [(0, 30, 89, 31), (91, 20, 200, 80), (0, 168, 89, 174)]  # inside or beside the box
 
 SHOT_EVERY = 3.0
@@ -136,7 +135,7 @@ class Player:
         self.workdir = os.path.join(self.folder, "cwd")
         os.mkdir(self.workdir)
         self.server = self.input = None
-        self.clock = rig.TimeFile(self.folder, START_TIME)
+        self.clock = program.TimeFile(self.folder, START_TIME)
         self.game = None
         self.held = set()
         self.pointer = (self.w - 1, self.h - 1)
@@ -155,10 +154,10 @@ class Player:
     # --- the game and its clock
 
     def start(self):
-        self.server = rig.XServer()
-        self.input = xtest_input.Input(self.server)
+        self.server = xserver.XServer()
+        self.input = xlib.Input(self.server)
         cfg = "%-4d\n%-4d\n" % (self.w, self.h)
-        self.game = rig.Game(self.server, self.workdir, cfg=cfg, time_file=self.clock)
+        self.game = program.Game(self.server, self.workdir, cfg=cfg, time_file=self.clock)
         self.game.screen_w, self.game.screen_h = self.w, self.h
         self.game.screenshot(timeout=START_PATIENCE)
         self.started = time.monotonic()
@@ -235,14 +234,14 @@ class Player:
         return 6 + 20 * c, 52 + 20 * r, 25 + 20 * c, 71 + 20 * r
 
     def face_box(self, cols):
-        x = rig.face_x(cols)
+        x = model.face_x(cols)
         return x, 20, x + 30, 49
 
     def dialog_boxes(self):
         """The buttons and fields of the three dialogs at this resolution, as hit rectangles."""
-        cx, cy = self.w // 2 - 64, self.h // 2 - 64
-        tx, ty = self.w // 2 - 160, self.h // 2 - 80
-        rx, ry = self.w // 2 - 100, self.h // 2 - 50
+        cx, cy = model.dialog_origin("custom", self.w, self.h)
+        tx, ty = model.dialog_origin("times", self.w, self.h)
+        rx, ry = model.dialog_origin("record", self.w, self.h)
         return {
             "custom": [("custom accept", (cx + 11, cy + 101, cx + 56, cy + 117)),
                        ("custom cancel", (cx + 71, cy + 101, cx + 116, cy + 117)),
@@ -259,10 +258,9 @@ class Player:
 
     def dialog_at(self):
         """The dialog the X screen shows now, if any."""
-        for kind, index, x, y in [("custom", CUSTOM_DIALOG, self.w // 2 - 64, self.h // 2 - 64),
-                                  ("times", TIMES_DIALOG, self.w // 2 - 160, self.h // 2 - 80),
-                                  ("record", RECORD_DIALOG, self.w // 2 - 100, self.h // 2 - 50)]:
-            if self.game.shows(index, x, y, part=(0, 0, 40, 5)):
+        for kind, (picture, _, _) in model.DIALOGS.items():
+            x, y = model.dialog_origin(kind, self.w, self.h)
+            if self.game.shows(picture, x, y, part=(0, 0, 40, 5)):
                 return kind
         return None
 
@@ -338,7 +336,7 @@ class Player:
             self.move_into(self.rng.choice(NO_ROW))
             return None
         self.move_into(GAME_ROWS[row])
-        return {5: "custom", 9: "times"}.get(row)
+        return {"custom": "custom", "best times": "times"}.get(row)
 
     def act_menu(self):
         style = self.rng.choices(["drag", "click", "hover", "across", "second"],
@@ -498,7 +496,7 @@ class Player:
         if (shot.width, shot.height) != (self.w, self.h):
             raise AssertionError("screen.bmp is %dx%d in a %dx%d mode" %
                                  (shot.width, shot.height, self.w, self.h))
-        if shot.palette != rig.game_palette():
+        if shot.palette != pictures.game_palette():
             raise AssertionError("screen.bmp does not carry the game's palette")
         field = window_frame(shot)
         if field is None:
@@ -513,7 +511,7 @@ class Player:
         """Whether the X screen shows exactly the screenshot, pixel for pixel."""
         ox, oy = self.game.origin()
         raw, stride = self.server.grab_raw(ox, oy, self.w, self.h)
-        shown = rig.shown_palette()
+        shown = pictures.shown_palette()
         for channel, plane in ((0, 2), (1, 1), (2, 0)):  # X keeps blue, green, red
             table = bytes(rgb[plane] for rgb in shown)
             for r in range(self.h):
@@ -541,7 +539,7 @@ class Player:
         self.close_everything()
         self.note("win: reset the records, beginner, new game")
         for _ in range(2):  # a busy game may miss a quick choice
-            self.choose(9)
+            self.choose("best times")
             if self.dialog_at() == "times":
                 break
         if self.dialog_at() == "times":
@@ -553,22 +551,22 @@ class Player:
             # dialog comes up with the redraw.
             if self.dialog_at() == "record":
                 self.close_everything()
-        self.choose(2)
+        self.choose("beginner")
         self.move(self.w - 1, self.h - 1)  # off the face, to see it
         self.pause(0.1)
         face = self.face_box(8)
-        if not any(self.game.shows(f, face[0], 19, part=FACE_PART)
+        if not any(self.game.shows(f, face[0], 19, part=model.FACE_IN_VIEW)
                    for f in (FACE_NORMAL, FACE_LOST, FACE_WON)):
             self.note("win: no beginner field")
             return False
-        if self.game.shows(FACE_NORMAL, face[0], 19, part=FACE_PART):
+        if self.game.shows(FACE_NORMAL, face[0], 19, part=model.FACE_IN_VIEW):
             # A flag that only a new game clears shows that the face press below started one.
             covered = [(c, r) for r in range(8) for c in range(8)
-                       if self.game.shows_cell(COVERED, c, r) and not unsafe(*rig.cell_pointer(c, r))]
+                       if self.game.shows_cell(COVERED, c, r) and not unsafe(*model.cell_pointer(c, r))]
             if not covered:
                 self.note("win: no covered cell to flag")
                 return False
-            self.move(*rig.cell_pointer(*covered[-1]))
+            self.move(*model.cell_pointer(*covered[-1]))
             self.click(RIGHT, hold=(0.1,))
             self.pause(0.2)
             if not self.game.shows_cell(FLAG, *covered[-1]):
@@ -584,24 +582,24 @@ class Player:
         self.pause(0.3)
         # A fresh field with the face in view: no drop-down and no dialog is open, so the
         # cells on the unsafe menu rows may be clicked too.
-        if not (self.game.shows(FACE_NORMAL, face[0], 19, part=FACE_PART) and all(
+        if not (self.game.shows(FACE_NORMAL, face[0], 19, part=model.FACE_IN_VIEW) and all(
                 self.game.shows_cell(COVERED, c, r) for c in range(8) for r in range(8))):
             self.note("win: no new game")
             return False
         with _board_lock:
-            board = rig.known_board(seed, 8, 8, 10)
-        safe = [(c, r) for c in range(8) for r in range(8) if board[c][r] != rig.MINE]
+            board = model.known_board(seed, 8, 8, 10)
+        safe = [(c, r) for c in range(8) for r in range(8) if board[c][r] != model.MINE]
         self.rng.shuffle(safe)
         self.menus_closed = True
         try:
             for _ in range(WIN_PASSES):
                 for c, r in safe:
-                    if not self.game.shows_cell(rig.NUMBER_OBJECTS[board[c][r]], c, r):
-                        self.move(*rig.cell_pointer(c, r))  # leaves the cell in view
+                    if not self.game.shows_cell(model.NUMBER_PICTURES[board[c][r]], c, r):
+                        self.move(*model.cell_pointer(c, r))  # leaves the cell in view
                         self.pause(0.01)
                         self.click(hold=(0.03,))  # held long enough for a busy machine
                 self.pause(0.2)
-                if self.game.shows(FACE_LOST, face[0], 19, part=FACE_PART):
+                if self.game.shows(FACE_LOST, face[0], 19, part=model.FACE_IN_VIEW):
                     self.note("win: lost instead, on the board of time %d" % seed)
                     return False
                 if self.dialog_at() == "record":
@@ -663,7 +661,7 @@ class Player:
         """The game.cfg left behind starts a game in its resolution that writes it back as it
         was read."""
         w, h = cfg[0][0], cfg[0][1]
-        game = rig.Game(self.server, self.workdir, time_file=self.clock)
+        game = program.Game(self.server, self.workdir, time_file=self.clock)
         try:
             game.screen_w, game.screen_h = w, h
             shot = game.screenshot(timeout=START_PATIENCE)
@@ -741,17 +739,17 @@ def chosen_modes():
     return [mode for mode in MODES if "%dx%d" % mode in wanted.split(",")]
 
 
-class RandomPlay(rig.GameTest):
+class RandomPlay(case.GameTest):
 
     def test_a_minute_of_random_play_at_each_resolution(self):
-        if not rig.Paths.sanitizer_runtime:
+        if not Paths.sanitizer_runtime:
             self.skipTest("runs in the sanitizer build only")
         seed = int(os.environ.get("MINES_RANDOM_SEED") or random.SystemRandom().randrange(2 ** 31))
         seconds = float(os.environ.get("MINES_RANDOM_SECONDS") or PLAY_SECONDS)
         print("\nrandom play seed %d (MINES_RANDOM_SEED=%d replays its choices)" % (seed, seed),
               file=sys.stderr, flush=True)
-        rig.pictures()  # extracted once, before the players share them
-        rig.shown_palette()
+        pictures.pictures()  # extracted once, before the players share them
+        pictures.shown_palette()
         players = [Player(mode, seed, seconds) for mode in chosen_modes()]
         threads = [threading.Thread(target=p.run, name="%dx%d" % (p.w, p.h)) for p in players]
         for thread in threads:
@@ -774,4 +772,4 @@ class RandomPlay(rig.GameTest):
 
 
 if __name__ == "__main__":
-    rig.main()
+    case.main()

@@ -2,7 +2,7 @@
 
 import os
 
-import rig
+from rig import case, pictures, polling
 
 FIRST_RUN_CFG = ("800 \n600 \n8 \n8 \n10 \n1\n"
                  "999\nAnonymous \n999\nAnonymous \n999\nAnonymous \n")
@@ -11,7 +11,7 @@ PLAYER_CFG = ("1024\n768 \n45\n20\n150\n0\n"
               "7  \nzed42     \n999\nAnonymous \n312\nTopScorer1\n")
 
 
-class Quitting(rig.GameTest):
+class Quitting(case.GameTest):
 
     def read(self, name):
         with open(os.path.join(self.workdir, name)) as f:
@@ -42,25 +42,25 @@ class Quitting(rig.GameTest):
         self.assertEqual(self.read("game.cfg"), FIRST_RUN_CFG)
 
 
-class Screenshots(rig.GameTest):
+class Screenshots(case.GameTest):
 
     def test_c_saves_the_back_buffer_with_the_palette_and_a_second_c_replaces_it(self):
         game = self.start()
         first = game.wait_ready()
         self.assertEqual((first.width, first.height), (800, 600))
-        self.assertEqual(first.palette, rig.game_palette())
-        self.assertShot(first, 27, 0, 0)
+        self.assertEqual(first.palette, pictures.game_palette())
+        self.assertShot(first, "menu_bar", 0, 0)
 
         # A damaged file in its place shows that the second C writes the file anew.
         path = game.path("screen.bmp")
         with open(path, "wb") as f:
             f.write(b"not a picture")
         game.key("c")
-        second = rig.wait_for(game.complete_screenshot, what="the second screen.bmp")
+        second = polling.wait_for(game.complete_screenshot, what="the second screen.bmp")
         self.assertEqual(second.pixels, first.pixels)
         self.assertEqual(second.palette, first.palette)
         self.quit(game)
 
 
 if __name__ == "__main__":
-    rig.main()
+    case.main()

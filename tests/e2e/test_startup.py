@@ -5,7 +5,8 @@ import random
 import shutil
 import struct
 
-import rig
+from rig import case, pictures
+from rig.paths import Paths
 
 REFUSAL = "Mode refused by the test shim"  # the shim's allegro_error text
 
@@ -14,44 +15,42 @@ def install_copy(folder, game_dat=None):
     """The program copied into `folder`, with game.dat beside it when given (bytes)."""
     os.makedirs(folder, exist_ok=True)
     program = os.path.join(folder, "mines")
-    shutil.copy2(rig.Paths.program, program)
+    shutil.copy2(Paths.program, program)
     if game_dat is not None:
         with open(os.path.join(folder, "game.dat"), "wb") as f:
             f.write(game_dat)
     return program
 
 
-def datafile_chunks(data):
-    """Splits an uncompressed datafile into its header and one chunk per object, each chunk
-    with the property chunks that precede it."""
+def datafile_objects(data):
+    """Splits an uncompressed datafile into its header and one (name, chunk) per object, each
+    chunk with the property chunks that precede it, among them the object's name."""
     if data[:8] != b"slh.ALL.":
         raise ValueError("game.dat is not an uncompressed datafile")
     count = struct.unpack_from(">I", data, 8)[0]
-    chunks, position, start = [], 12, 12
-    while len(chunks) < count:
+    objects, position, start, name = [], 12, 12, ""
+    while len(objects) < count:
         kind = data[position:position + 4]
-        if kind == b"prop":
-            size = struct.unpack_from(">I", data, position + 8)[0]
-            position += 12 + size
-            continue
         size = struct.unpack_from(">I", data, position + 8)[0]
+        if kind == b"prop" and data[position + 4:position + 8] == b"NAME":
+            name = data[position + 12:position + 12 + size].decode()
         position += 12 + size
-        chunks.append(data[start:position])
-        start = position
-    return data[:8], chunks
+        if kind != b"prop":
+            objects.append((name, data[start:position]))
+            start, name = position, ""
+    return data[:8], objects
 
 
-def with_objects(data, keep):
-    """A well-formed datafile holding only the objects whose indices are in `keep`."""
-    header, chunks = datafile_chunks(data)
-    kept = [chunk for i, chunk in enumerate(chunks) if i in keep]
-    return header + struct.pack(">I", len(kept)) + b"".join(kept)
+def rebuilt(data, choose):
+    """A well-formed datafile holding the objects that choose() keeps of the (name, chunk) list."""
+    header, objects = datafile_objects(data)
+    kept = choose(objects)
+    return header + struct.pack(">I", len(kept)) + b"".join(chunk for _, chunk in kept)
 
 
 def damaged_datafiles(data):
     """Name and content of every damaged game.dat the program must refuse without crashing."""
     garbage = random.Random(1).randbytes(len(data))
-    every = range(rig.OBJECT_COUNT)
     return [
         ("cut to a third", data[:len(data) // 3]),
         ("cut in half", data[:len(data) // 2]),
@@ -59,17 +58,18 @@ def damaged_datafiles(data):
         ("cut to 500 bytes", data[:500]),
         ("cut inside its last object", data[:-10]),
         ("empty", b""),
-        ("without its last object", with_objects(data, set(every) - {rig.OBJECT_COUNT - 1})),
-        ("without object 10", with_objects(data, set(every) - {10})),
+        ("without its last object", rebuilt(data, lambda objects: objects[:-1])),
+        ("without the picture of cell 8", rebuilt(data, lambda objects: [
+            o for o in objects if pictures.art_name(o[0]) != "cell_8"])),
         ("garbage", garbage),
         ("garbage after a valid header", data[:12] + garbage[12:]),
     ]
 
 
-class StartUp(rig.GameTest):
+class StartUp(case.GameTest):
 
     def test_finds_game_dat_beside_itself_and_writes_in_the_current_directory(self):
-        with open(rig.Paths.game_dat, "rb") as f:
+        with open(Paths.game_dat, "rb") as f:
             install = os.path.join(self.workdir, "install")
             install_copy(install, f.read())
         here = os.path.join(self.workdir, "elsewhere")
@@ -89,7 +89,7 @@ class StartUp(rig.GameTest):
         self.assertNotIn("set_gfx_mode", game.log())
 
     def test_damaged_game_dat_is_refused_without_a_crash(self):
-        with open(rig.Paths.game_dat, "rb") as f:
+        with open(Paths.game_dat, "rb") as f:
             data = f.read()
         for name, content in damaged_datafiles(data):
             with self.subTest(name):
@@ -153,4 +153,4 @@ def log_lines(game):
 
 
 if __name__ == "__main__":
-    rig.main()
+    case.main()

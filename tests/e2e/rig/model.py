@@ -1,0 +1,113 @@
+"""What the game should show, written down independently of its code: the board it makes for a
+pinned calendar time, the window's geometry, the LED digits, the menu rows and the dialogs."""
+
+import ctypes
+import ctypes.util
+
+MINE = 9
+NEIGHBOURS = [(-1, -1), (0, -1), (1, -1), (1, 0), (1, 1), (0, 1), (-1, 1), (-1, 0)]
+NUMBER_PICTURES = {0: "cell_open", 1: "cell_1", 2: "cell_2", 3: "cell_3", 4: "cell_4",
+                   5: "cell_5", 6: "cell_6", 7: "cell_7", 8: "cell_8"}
+LEVELS = {1: (8, 8, 10), 2: (16, 16, 40), 3: (30, 16, 99)}  # level: cols, rows, mines
+
+_libc = ctypes.CDLL(ctypes.util.find_library("c"))
+_libc.srand.argtypes = [ctypes.c_uint]
+
+
+def known_board(seed, cols, rows, mines):
+    """board[column][row] as the game places it: glibc's srand(seed), then a column and a row
+    from rand() per attempt until `mines` distinct cells hold a mine; the others hold counts.
+    It seeds the process's one C generator, so one thread at a time may call it."""
+    _libc.srand(seed)
+    board = [[0] * rows for _ in range(cols)]
+    placed = 0
+    while placed < mines:
+        c = _libc.rand() % cols
+        r = _libc.rand() % rows
+        if board[c][r] != MINE:
+            board[c][r] = MINE
+            placed += 1
+    for c in range(cols):
+        for r in range(rows):
+            if board[c][r] != MINE:
+                board[c][r] = sum(1 for dc, dr in NEIGHBOURS
+                                  if 0 <= c + dc < cols and 0 <= r + dr < rows
+                                  and board[c + dc][r + dr] == MINE)
+    return board
+
+
+# ---------------------------------------------------------------------------------------------
+# The window
+
+FACE_Y = 19
+LED_Y = 24
+LED_DIGIT_W = 15
+LED_PICTURES = ["led_%d" % digit for digit in range(10)] + ["led_blank"]
+
+
+def window_right(cols):
+    return cols * 20 + 10
+
+
+def window_bottom(rows):
+    return rows * 20 + 55
+
+
+def face_x(cols):
+    return window_right(cols) // 2 - 15
+
+
+def clock_x(cols):
+    return window_right(cols) - 50
+
+
+def led_pictures(value):
+    """The three digit pictures of an LED display showing 0..999: leading zeros blank."""
+    hundreds = "led_%d" % (value // 100) if value > 99 else "led_blank"
+    tens = "led_%d" % (value // 10 % 10) if value > 9 else "led_blank"
+    return [hundreds, tens, "led_%d" % (value % 10)]
+
+
+def cell_position(c, r):
+    """Top-left corner of cell (c, r) in the window."""
+    return 5 + 20 * c, 51 + 20 * r
+
+
+# Pointing at the last pixel of a cell's hit area, one pixel right of and below its picture,
+# leaves all of the picture in view but its bottom-right pixel: the pointer's tip is drawn one
+# pixel up and left of the pointer position, the rest of it right and down. The face is pointed
+# at the same way.
+CELL_IN_VIEW = (0, 0, 19, 19)
+FACE_IN_VIEW = (0, 0, 29, 29)
+
+
+def cell_pointer(c, r):
+    """Where to point at cell (c, r) without hiding it."""
+    x, y = cell_position(c, r)
+    return x + 20, y + 20
+
+
+# ---------------------------------------------------------------------------------------------
+# The menus and dialogs
+
+GAME_TITLE, SECOND_TITLE = (0, 1, 42, 14), (43, 1, 80, 14)  # x1, y1, x2, y2 inclusive
+# The rows of the two drop-down menus from the top, named by their labels, as the boxes where a
+# release chooses them; a row lights up across the same lines.
+GAME_MENU_ROWS = {
+    "new": (0, 17, 86, 29), "beginner": (0, 32, 89, 46), "intermediate": (0, 47, 89, 61),
+    "expert": (0, 62, 89, 76), "custom": (0, 77, 89, 89), "640x480": (0, 92, 89, 105),
+    "800x600": (0, 106, 89, 120), "1024x768": (0, 121, 89, 135),
+    "best times": (0, 138, 89, 150), "exit": (0, 153, 89, 165)}
+SECOND_MENU_ROWS = {"version": (45, 17, 87, 29), "enjoy": (45, 32, 87, 45)}
+LEVEL_ROWS = {1: "beginner", 2: "intermediate", 3: "expert"}
+MODE_ROWS = {640: "640x480", 800: "800x600", 1024: "1024x768"}
+
+# Each dialog's picture and how far up and left of the screen's centre it stands.
+DIALOGS = {"custom": ("custom_dialog", 64, 64), "times": ("best_times_dialog", 160, 80),
+           "record": ("record_dialog", 100, 50)}
+
+
+def dialog_origin(kind, w, h):
+    """Top-left corner of the dialog of `kind` in a w x h mode."""
+    _, left, up = DIALOGS[kind]
+    return w // 2 - left, h // 2 - up

@@ -1,0 +1,341 @@
+"""One run of the program on an X server: its environment with the shim preloaded, its
+current directory and files, its input in game coordinates, and what the X server shows."""
+
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+from rig import bmp, model, pictures
+from rig.paths import Paths
+from rig.polling import (CONDITION_TIMEOUT, EXIT_TIMEOUT, KEY_ANSWER, KEY_RETRY, MOVE_ATTEMPTS,
+                         START_TIMEOUT, wait_for)
+
+SANITIZER_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
+                   "SUMMARY: UndefinedBehaviorSanitizer", "AddressSanitizer:DEADLYSIGNAL")
+
+
+FAKE_XMESSAGE = """#!/bin/sh
+# Stands in for xmessage: the message goes to standard output and to the rig's log, no window.
+printf 'xmessage'; printf '\\036%s' "$@"; printf '\\037\\n'
+if [ -n "$MINES_SHIM_LOG" ]; then
+  { printf 'xmessage'; printf '\\036%s' "$@"; printf '\\037\\n'; } >> "$MINES_SHIM_LOG"
+fi
+exit 0
+"""
+
+
+def xmessages(text):
+    """The messages shown through the stand-in xmessage, in order (its last argument)."""
+    found = []
+    for chunk in text.split("xmessage\036")[1:]:
+        arguments = chunk.split("\037\n")[0].split("\036")
+        found.append(arguments[-1])
+    return found
+
+
+class Game:
+    """One run of the program. Game coordinates are translated to the X screen, where the mode
+    in force is centred."""
+
+    def __init__(self, server, workdir, program=None, cfg=None, shim=None, display=True,
+                 time_file=None, preload=True, args=()):
+        self.server = server
+        self.workdir = workdir
+        self.program = program or Paths.program
+        self.screen_w, self.screen_h = 800, 600
+        self.mode_switched = False
+        self.target = None
+        if cfg is not None:
+            with open(os.path.join(workdir, "game.cfg"), "w") as f:
+                f.write(cfg)
+        self.private = tempfile.mkdtemp(prefix="mines-run-")
+        bin_dir = os.path.join(self.private, "bin")
+        os.mkdir(bin_dir)
+        fake = os.path.join(bin_dir, "xmessage")
+        with open(fake, "w") as f:
+            f.write(FAKE_XMESSAGE)
+        os.chmod(fake, 0o755)
+        self.log_path = os.path.join(self.private, "log")
+
+        env = dict(os.environ)
+        for name in list(env):
+            if name.startswith("MINES_SHIM_") or name in ("LD_PRELOAD", "DISPLAY"):
+                del env[name]
+        env["PATH"] = bin_dir + os.pathsep + env.get("PATH", "")
+        env["MINES_SHIM_LOG"] = self.log_path
+        if display:
+            env["DISPLAY"] = server.display
+        shim = dict(shim or {})
+        if time_file:
+            shim["MINES_SHIM_TIME_FILE"] = time_file.path
+        env.update(shim)
+        if preload:
+            libraries = [Paths.shim]
+            if Paths.sanitizer_runtime:
+                libraries.insert(0, Paths.sanitizer_runtime)
+            env["LD_PRELOAD"] = ":".join(libraries)
+
+        self.stdout_file = open(os.path.join(self.private, "stdout"), "w+")
+        self.stderr_file = open(os.path.join(self.private, "stderr"), "w+")
+        self.started = time.monotonic()
+        self.process = subprocess.Popen([self.program] + [str(a) for a in args], cwd=workdir,
+                                        env=env, stdin=subprocess.DEVNULL,
+                                        stdout=self.stdout_file, stderr=self.stderr_file)
+
+    # --- life cycle
+
+    def running(self):
+        return self.process.poll() is None
+
+    def ended(self):
+        return not self.running()
+
+    def wait_exit(self, timeout=EXIT_TIMEOUT):
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            self.kill()
+            raise AssertionError("the program did not end within %.0f s" % timeout)
+
+    def kill(self):
+        if self.running():
+            self.process.send_signal(signal.SIGKILL)
+            self.process.wait()
+
+    def close(self):
+        self.kill()
+        self.stdout_file.close()
+        self.stderr_file.close()
+        shutil.rmtree(self.private, ignore_errors=True)
+
+    def stdout(self):
+        self.stdout_file.seek(0)
+        return self.stdout_file.read()
+
+    def stderr(self):
+        self.stderr_file.seek(0)
+        return self.stderr_file.read()
+
+    def log(self):
+        try:
+            with open(self.log_path) as f:
+                return f.read()
+        except FileNotFoundError:
+            return ""
+
+    def messages(self):
+        return xmessages(self.stdout())
+
+    def sanitizer_report(self):
+        text = self.stderr()
+        return text if any(mark in text for mark in SANITIZER_MARKS) else ""
+
+    # --- coordinates and input
+
+    def origin(self):
+        return (self.server.width - self.screen_w) // 2, (self.server.height - self.screen_h) // 2
+
+    def move(self, x, y):
+        """Moves the pointer there, through XWarpPointer on the rig's own connection. After a
+        mode switch the game now and then puts the X pointer back where it saw it last, right
+        after a move it has not taken yet (xdotool's moves were lost the same way); there every
+        move is confirmed once the game has run past it, and made again if it was undone."""
+        ox, oy = self.origin()
+        self.target = (ox + x, oy + y)
+        self._confirm_pointer()
+
+    def _confirm_pointer(self):
+        for _ in range(MOVE_ATTEMPTS):
+            self.server.warp(*self.target)
+            if not self.mode_switched:
+                return
+            self.sync()
+            if self.server.pointer() == self.target:
+                return
+        raise AssertionError("the pointer keeps being moved away from %s" % (self.target,))
+
+    def switched_mode(self, w, h):
+        """Tells the rig that the game has set a mode (the same one again after a refusal)."""
+        self.screen_w, self.screen_h = w, h
+        self.mode_switched = True
+
+    def park(self, settle=True):
+        """Moves the pointer to the bottom right corner of the mode, away from the window, and
+        unless told otherwise waits until the pointer is drawn there (where C is a letter for a
+        dialog, the caller waits for what it expects on the screen instead)."""
+        self.move(self.screen_w - 1, self.screen_h - 1)
+        if settle:
+            self.sync()
+
+    def press(self, button=1, until=None, what="the press to show"):
+        """Presses a button and waits until the game shows it has seen it, or, with nothing to
+        show, until it has run a pass of its loops since."""
+        self.server.xdotool("mousedown", button)
+        self._settle(until, what)
+
+    def release(self, button=1, until=None, what="the release to show"):
+        """Releases a button where the pointer was put, putting it back first if the game has
+        moved it meanwhile (noted on stderr: the game warped the X pointer)."""
+        if self.target and self.server.pointer() != self.target:
+            sys.stderr.write("note: the pointer was at %s, not %s, before a release; put back\n" %
+                             (self.server.pointer(), self.target))
+            self._confirm_pointer()
+        self.server.xdotool("mouseup", button)
+        self._settle(until, what)
+
+    def _settle(self, until, what):
+        if until:
+            wait_for(until, what=what)
+        else:
+            self.sync()
+
+    def sync(self):
+        """Returns once the game has run its main loop past every X event sent so far. Allegro
+        takes the X events in order, so a C answered after them was read after them; three such
+        round trips contain a whole pass of the main loop, pointer dispatch included. Only for
+        places where C is not a character a dialog would take."""
+        for _ in range(3):
+            self.screenshot()
+
+    def key(self, name):
+        self.server.xdotool("key", name)
+
+    def type_into(self, text, x, y, w, h):
+        """Types `text` into a dialog that prints it in the rectangle at (x, y), one key at a time,
+        each awaited on the screen. The dialog and the frame pump read the one key buffer, so a
+        key that the pump took first is typed again."""
+        ox, oy = self.origin()
+        area = (ox + x, oy + y, w, h)
+        for letter in text:
+            before = self.server.grab(*area)
+            for _ in range(3):
+                self.key(letter)
+                try:
+                    wait_for(lambda: self.server.grab(*area) != before, timeout=KEY_ANSWER)
+                    break
+                except AssertionError:
+                    continue
+            else:
+                raise AssertionError("the dialog did not take %r" % letter)
+
+    def hold_key(self, name, until, what="the key to act", attempts=3):
+        """Holds a key that the game tests in key[] when it reads a key from the buffer, until
+        `until` holds. The frame pump reads the same buffer, so a key it took first is pressed
+        again."""
+        for attempt in range(attempts):
+            self.server.xdotool("keydown", name)
+            try:
+                wait_for(until, timeout=1.0, what=what)
+                return
+            except AssertionError:
+                if attempt == attempts - 1:
+                    raise
+            finally:
+                self.server.xdotool("keyup", name)
+
+    # --- files the program writes
+
+    def path(self, name):
+        return os.path.join(self.workdir, name)
+
+    def complete_screenshot(self):
+        try:
+            with open(self.path("screen.bmp"), "rb") as f:
+                return bmp.parse_bmp(f.read())
+        except (FileNotFoundError, ValueError):
+            return None
+
+    def screenshot(self, timeout=CONDITION_TIMEOUT):
+        """Presses C and returns the new screen.bmp once it is completely written. C is pressed
+        again while no file comes: a key sent while a mode switch replaces the window is lost."""
+        try:
+            os.remove(self.path("screen.bmp"))
+        except FileNotFoundError:
+            pass
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if not self.running():
+                raise AssertionError("the program ended with status %s\n%s%s" %
+                                     (self.process.returncode, self.stdout(), self.stderr()))
+            self.key("c")
+            try:
+                return wait_for(self.complete_screenshot, KEY_RETRY, "screen.bmp after C")
+            except AssertionError:
+                continue
+        raise AssertionError("no screen.bmp within %.0f s of pressing C" % timeout)
+
+    def wait_ready(self):
+        """Waits until the program answers C with a screenshot: its loops and keyboard run."""
+        return self.screenshot(timeout=START_TIMEOUT)
+
+    # --- what the X server shows
+
+    def shows(self, name, x, y, part=None, masked=False):
+        """Whether the X screen shows picture `name` of game.dat drawn at game position (x, y),
+        or the `part` of it given, as for pictures.expected_pixels."""
+        pixels = pictures.expected_pixels(name, part, masked)
+        left = min(p[0] for p in pixels)
+        top = min(p[1] for p in pixels)
+        w = max(p[0] for p in pixels) - left + 1
+        h = max(p[1] for p in pixels) - top + 1
+        ox, oy = self.origin()
+        rows = self.server.grab(ox + x + left, oy + y + top, w, h)
+        palette = pictures.shown_palette()
+        return all(rows[dy - top][dx - left] == palette[i] for dx, dy, i in pixels)
+
+    def shows_cell(self, name, c, r):
+        """Whether cell (c, r) shows picture `name`, while the pointer may point at the cell."""
+        return self.shows(name, *model.cell_position(c, r), part=model.CELL_IN_VIEW)
+
+    def shows_number(self, value, x, y=model.LED_Y):
+        """Whether the LED display at (x, y) shows `value`."""
+        return all(self.shows(name, x + model.LED_DIGIT_W * i, y)
+                   for i, name in enumerate(model.led_pictures(value)))
+
+    def wait_number(self, value, x, y=model.LED_Y, timeout=CONDITION_TIMEOUT):
+        wait_for(lambda: self.shows_number(value, x, y), timeout,
+                 "the LED display at (%d, %d) to show %d" % (x, y, value))
+
+    def wait_shows(self, name, x, y, part=None, masked=False, timeout=CONDITION_TIMEOUT):
+        wait_for(lambda: self.shows(name, x, y, part, masked), timeout,
+                 "%s to show at (%d, %d)" % (name, x, y))
+
+
+class TimeFile:
+    """The calendar time the shim makes time() return; replaced by renaming, so it is seen."""
+
+    def __init__(self, folder, now):
+        self.path = os.path.join(folder, "time")
+        self.set(now)
+
+    def set(self, now):
+        self.now = now
+        temporary = self.path + ".new"
+        with open(temporary, "w") as f:
+            f.write("%d\n" % now)
+        os.replace(temporary, self.path)
+
+    def advance(self, seconds=1):
+        self.set(self.now + seconds)
+
+
+
+def cpu_seconds(pid):
+    """User and system processor time of a process so far, from /proc/PID/stat."""
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def status_kb(pid, field):
+    """A field of /proc/PID/status in kB, such as VmHWM."""
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith(field + ":"):
+                return int(line.split()[1])
+    raise KeyError(field)
+
