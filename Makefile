@@ -11,11 +11,12 @@ PREFIX     ?= /usr/local
 # Everything the build, the tests and the benchmarks use.
 PACKAGES = g++ make cmake pkg-config liballegro4-dev libgtest-dev libgmock-dev \
            libbenchmark-dev xvfb xdotool xauth python3 clang libclang-rt-14-dev \
-           clang-tidy cppcheck clang-format imagemagick
+           clang-tidy cppcheck clang-format imagemagick pyflakes3
 
 # Our own sources, for the style and static checks.
 SOURCES = $(sort $(shell find src include tools tests bench -name '*.cpp' -o -name '*.h' -o -name '*.c'))
 TIDY_SOURCES = $(filter src/%.cpp tools/%.cpp,$(SOURCES))
+PYTHON_SOURCES = $(sort $(shell find src include tools tests bench packaging debian -name '*.py'))
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -67,6 +68,7 @@ fuzz: setup $(FUZZ_BUILD)/Makefile
 
 lint: build
 	clang-format --dry-run --Werror $(SOURCES)
+	pyflakes3 $(PYTHON_SOURCES)
 	@echo "clang-tidy $(words $(TIDY_SOURCES)) files"
 	@clang-tidy --quiet -p $(BUILD) $(TIDY_SOURCES) 2>$(BUILD)/clang-tidy.log || \
 	  { cat $(BUILD)/clang-tidy.log; exit 1; }

@@ -106,9 +106,9 @@ class MenuTest(case.GameTest):
                           model.window_bottom(rows), 0)
 
     def wait_field(self, game, cols, rows):
-        polling.wait_for(lambda: game.shows(COVERED, *model.cell_position(cols - 1, rows - 1)) and
-                     game.shows(FACE_NORMAL, model.face_x(cols), model.FACE_Y),
-                     what="a covered %dx%d field" % (cols, rows))
+        polling.wait_for(lambda: (game.shows(COVERED, *model.cell_position(cols - 1, rows - 1))
+                                  and game.shows(FACE_NORMAL, model.face_x(cols), model.FACE_Y)),
+                         what="a covered %dx%d field" % (cols, rows))
 
     def flag(self, game, c, r):
         game.move(*model.cell_pointer(c, r))
@@ -162,7 +162,8 @@ class Levels(MenuTest):
         game.wait_ready()
         self.open_menu(game)
         x, y = model.dialog_origin("custom", 640, 480)
-        self.click_row(game, "custom", until=lambda: game.shows(CUSTOM_DIALOG, x, y, part=(0, 0, 128, 7)),
+        self.click_row(game, "custom",
+                       until=lambda: game.shows(CUSTOM_DIALOG, x, y, part=(0, 0, 128, 7)),
                        what="the custom field dialog")
         game.park(settle=False)
         game.wait_shows(OK_UP, x + 10, y + 100)
@@ -225,7 +226,7 @@ class Resolutions(MenuTest):
         self.open_menu(game)
         self.click_row(game, model.MODE_ROWS[1024])
         polling.wait_for(lambda: game.log().count("set_gfx_mode 800x600 -> 0") == 2,
-                     what="the previous mode set again")
+                         what="the previous mode set again")
         game.switched_mode(800, 600)
         self.assertEqual(game.log().splitlines(), ["set_gfx_mode 800x600 -> 0",
                                                    "set_gfx_mode 1024x768 -> -1",

@@ -62,7 +62,8 @@ class XServer:
     def grab_raw(self, x, y, w, h):
         """The root window's pixels in the rectangle as X keeps them (blue, green, red, pad),
         with the length of a row in bytes."""
-        image = self.x.XGetImage(self.connection, self.root, x, y, w, h, xlib.ALL_PLANES, xlib.ZPIXMAP)
+        image = self.x.XGetImage(self.connection, self.root, x, y, w, h, xlib.ALL_PLANES,
+                                 xlib.ZPIXMAP)
         if not image:
             raise RuntimeError("XGetImage failed")
         try:
@@ -130,8 +131,8 @@ class XServer:
             self.x.XFree(atoms)
             if not wanted:
                 continue
-            event = xlib.ClientMessage(type=xlib.CLIENT_MESSAGE, window=window, message_type=protocols,
-                                   format=32)
+            event = xlib.ClientMessage(type=xlib.CLIENT_MESSAGE, window=window,
+                                       message_type=protocols, format=32)
             event.data[0] = delete
             event.data[1] = xlib.CURRENT_TIME
             self.x.XSendEvent(self.connection, window, 0, 0, ctypes.byref(event))
