@@ -52,11 +52,9 @@ def thread_seconds(pid):
     times = {}
     for tid in os.listdir("/proc/%d/task" % pid):
         try:
-            with open("/proc/%d/task/%s/stat" % (pid, tid)) as f:
-                fields = f.read().rsplit(")", 1)[1].split()
+            times[int(tid)] = program.cpu_seconds(pid, int(tid))
         except FileNotFoundError:
             continue
-        times[int(tid)] = (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
     return times
 
 

@@ -2,7 +2,6 @@
 the levels, the custom field, the resolutions (one of them refused), the best times, Exit; and
 the keyboard commands while a menu or a dialog is open."""
 
-import os
 
 from rig import case, model, pictures, polling
 
@@ -114,10 +113,6 @@ class MenuTest(case.GameTest):
         game.move(*model.cell_pointer(c, r))
         game.press(3)
         game.release(3, until=lambda: game.shows_cell(FLAG, c, r))
-
-    def read_cfg(self):
-        with open(os.path.join(self.workdir, "game.cfg")) as f:
-            return f.read()
 
 
 class Levels(MenuTest):

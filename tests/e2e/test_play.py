@@ -1,7 +1,6 @@
 """Whole games through the mouse on a board known from the pinned calendar time: a win with
 flags, a question mark and a chord, ending in a new record; and a loss."""
 
-import os
 import shutil
 import tempfile
 
@@ -130,13 +129,6 @@ class Play(case.GameTest):
         """Moves the pinned calendar time on by a second and waits for the clock to count it."""
         self.clock.advance()
         game.wait_number(seconds, model.clock_x(COLS))
-
-    def read_cfg(self):
-        try:
-            with open(os.path.join(self.workdir, "game.cfg")) as f:
-                return f.read()
-        except FileNotFoundError:
-            return ""
 
     def test_a_won_game_with_flags_a_question_mark_and_a_chord_sets_a_record(self):
         seed = find_seed()

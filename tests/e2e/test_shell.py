@@ -13,15 +13,11 @@ PLAYER_CFG = ("1024\n768 \n45\n20\n150\n0\n"
 
 class Quitting(case.GameTest):
 
-    def read(self, name):
-        with open(os.path.join(self.workdir, name)) as f:
-            return f.read()
-
     def test_escape_writes_the_first_run_defaults(self):
         game = self.start()
         game.wait_ready()
         self.quit(game)
-        self.assertEqual(self.read("game.cfg"), FIRST_RUN_CFG)
+        self.assertEqual(self.read_cfg(), FIRST_RUN_CFG)
         self.assertEqual(sorted(os.listdir(self.workdir)), ["game.cfg", "screen.bmp"])
 
     def test_escape_writes_back_what_was_read(self):
@@ -30,7 +26,7 @@ class Quitting(case.GameTest):
         shot = game.wait_ready()
         self.assertEqual((shot.width, shot.height), (1024, 768))
         self.quit(game)
-        self.assertEqual(self.read("game.cfg"), PLAYER_CFG)
+        self.assertEqual(self.read_cfg(), PLAYER_CFG)
 
     def test_close_request_acts_like_escape(self):
         game = self.start()
@@ -39,7 +35,7 @@ class Quitting(case.GameTest):
         self.assertGreater(game.server.delete_window_requests(), 0,
                            "no window takes part in the close protocol")
         self.finish(game, 0)
-        self.assertEqual(self.read("game.cfg"), FIRST_RUN_CFG)
+        self.assertEqual(self.read_cfg(), FIRST_RUN_CFG)
 
 
 class Screenshots(case.GameTest):

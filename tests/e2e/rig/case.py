@@ -2,6 +2,7 @@
 directory per test, and assertions on screenshots. Every test module ends with `case.main()`."""
 
 import atexit
+import os
 import shutil
 import sys
 import tempfile
@@ -46,6 +47,17 @@ class GameTest(unittest.TestCase):
         game = program.Game(server(), **options)
         self.games.append(game)
         return game
+
+    def read_file(self, name):
+        """A file of the test's current directory, or "" while there is none."""
+        try:
+            with open(os.path.join(self.workdir, name)) as f:
+                return f.read()
+        except FileNotFoundError:
+            return ""
+
+    def read_cfg(self):
+        return self.read_file("game.cfg")
 
     def finish(self, game, status):
         """Waits for the end and checks the status, without sanitizer report or signal."""

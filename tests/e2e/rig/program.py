@@ -1,5 +1,6 @@
 """One run of the program on an X server: its environment with the shim preloaded, its
-current directory and files, its input in game coordinates, and what the X server shows."""
+current directory and files, its input in game coordinates, and what the X server shows; and
+what /proc tells of a running process."""
 
 import os
 import shutil
@@ -323,10 +324,11 @@ class TimeFile:
         self.set(self.now + seconds)
 
 
-
-def cpu_seconds(pid):
-    """User and system processor time of a process so far, from /proc/PID/stat."""
-    with open("/proc/%d/stat" % pid) as f:
+def cpu_seconds(pid, thread=None):
+    """User and system processor time so far of a process, or of one of its threads, from
+    /proc/PID/stat or /proc/PID/task/TID/stat."""
+    path = "/proc/%d/stat" % pid if thread is None else "/proc/%d/task/%d/stat" % (pid, thread)
+    with open(path) as f:
         fields = f.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
