@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 
-#include "dialogs/settings.h"
+#include "config/settings.h"
 #include "game_state.h"
 #include "geometry.h"
 #include "resources.h"

@@ -1,7 +1,7 @@
 #include <cstdio>
 
 #include "board/board.h"
-#include "dialogs/settings.h"
+#include "config/settings.h"
 #include "game_state.h"
 #include "shell/datafile.h"
 #include "shell/frame.h"

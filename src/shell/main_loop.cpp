@@ -1,7 +1,7 @@
 #include "shell/main_loop.h"
 
 #include "board/board.h"
-#include "dialogs/settings.h"
+#include "config/settings.h"
 #include "game_state.h"
 #include "input/pointer.h"
 #include "shell/frame.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "dialogs/settings.h"
+#include "config/settings.h"
 #include "game_state.h"
 #include "resources.h"
 

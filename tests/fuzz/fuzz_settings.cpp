@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "board/board.h"
-#include "dialogs/settings.h"
+#include "config/settings.h"
 #include "game_state.h"
 #include "view/field.h"
 

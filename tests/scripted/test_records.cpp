@@ -5,7 +5,7 @@
 
 #include "board/board.h"
 #include "dialogs/records_dialogs.h"
-#include "dialogs/settings.h"
+#include "config/settings.h"
 #include "game_state.h"
 #include "geometry.h"
 #include "resources.h"

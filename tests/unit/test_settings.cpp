@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "dialogs/settings.h"
+#include "config/settings.h"
 #include "game_state.h"
 #include "test_support.h"
 

@@ -1,4 +1,4 @@
-#include "dialogs/settings.h"
+#include "config/settings.h"
 
 #include <cctype>
 #include <cstdio>
