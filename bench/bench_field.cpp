@@ -8,9 +8,9 @@
 
 #include "board/board.h"
 #include "board/opening.h"
+#include "game/game.h"
 #include "game_state.h"
 #include "geometry.h"
-#include "view/field.h"
 
 namespace {
 
@@ -59,12 +59,12 @@ void mid_game_board()
    for (int c = 0; c < cols; c++)
       for (int r = 0; r < rows; r++) {
          int spot = (c * 7 + r * 13) % 9;
-         if (board_map[c][r] == CODE_MINE)
-            board_mask[c][r] = spot == 0 ? CODE_FLAG : CODE_COVERED;
+         if (board_map[c][r] == MAP_MINE)
+            board_mask[c][r] = spot == 0 ? MASK_FLAG : MASK_COVERED;
          else if (spot < 3)
             board_mask[c][r] = board_map[c][r];
          else if (spot == 3)
-            board_mask[c][r] = CODE_QUESTION;
+            board_mask[c][r] = MASK_QUESTION;
       }
 }
 
@@ -106,7 +106,7 @@ void BM_flood_open_mine_free_largest_field(benchmark::State &state)
       for (int c = 0; c < cols; c++)
          for (int r = 0; r < rows; r++) {
             board_map[c][r] = 0;
-            board_mask[c][r] = CODE_COVERED;
+            board_mask[c][r] = MASK_COVERED;
          }
       state.ResumeTiming();
       flood_open(0, 0);

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
 #include "game_state.h"
+#include "shell/calendar.h"
 
 static constexpr int EXIT_ALLOCATION_FAILURE = 1;
 
@@ -69,7 +69,7 @@ int count_neighbours_holding(int **grid, int code, int column, int row)
 
 int count_adjacent_mines(int column, int row)
 {
-   return count_neighbours_holding(board_map, CODE_MINE, column, row);
+   return count_neighbours_holding(board_map, MAP_MINE, column, row);
 }
 
 void create_board()
@@ -85,24 +85,24 @@ void create_board()
 
    for (int r = 0; r < rows; r++)
       for (int c = 0; c < cols; c++) {
-         board_map[c][r] = 0;
-         board_mask[c][r] = CODE_COVERED;
+         board_map[c][r] = MAP_EMPTY;
+         board_mask[c][r] = MASK_COVERED;
       }
 
    // Seeded from the calendar second, so two boards of one second and size are the same board.
-   srand(static_cast<unsigned>(time(nullptr)));
+   srand(static_cast<unsigned>(calendar_second()));
    int placed = 0;
    do {
       int c = rand() % cols;
       int r = rand() % rows;
-      if (board_map[c][r] != CODE_MINE) {
-         board_map[c][r] = CODE_MINE;
+      if (board_map[c][r] != MAP_MINE) {
+         board_map[c][r] = MAP_MINE;
          placed++;
       }
    } while (placed != mine_total);
 
    for (int r = 0; r < rows; r++)
       for (int c = 0; c < cols; c++)
-         if (board_map[c][r] != CODE_MINE)
+         if (board_map[c][r] != MAP_MINE)
             board_map[c][r] = count_adjacent_mines(c, r);
 }

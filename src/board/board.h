@@ -1,15 +1,21 @@
 // The two grids of a game, mine placement and neighbour counts.
 #pragma once
 
-constexpr int CODE_MINE = 9;         // board_map: a mine
-constexpr int CODE_VISITED = 16;     // board_map: opened by the flood; board_mask: its transient copy
-constexpr int CODE_SHOWN_MINE = 9;   // board_mask codes
-constexpr int CODE_PRESSED = 10;
-constexpr int CODE_FLAG = 11;
-constexpr int CODE_QUESTION = 12;
-constexpr int CODE_WRONG_FLAG = 13;
-constexpr int CODE_EXPLODED = 14;
-constexpr int CODE_COVERED = 15;
+// board_map codes: what a cell holds. 1..8 count the mines around it.
+constexpr int MAP_EMPTY = 0;   // no mine around
+constexpr int MAP_MINE = 9;
+constexpr int MAP_VISITED = 16;   // an empty cell the flood fill has opened, until the next repaint
+
+// board_mask codes: what the player sees of a cell. 1..8 show its count.
+constexpr int MASK_OPEN = 0;   // opened, blank
+constexpr int MASK_SHOWN_MINE = 9;
+constexpr int MASK_PRESSED = 10;
+constexpr int MASK_FLAG = 11;
+constexpr int MASK_QUESTION = 12;
+constexpr int MASK_WRONG_FLAG = 13;
+constexpr int MASK_EXPLODED = 14;
+constexpr int MASK_COVERED = 15;
+constexpr int MASK_VISITED = 16;   // a flood visit mark copied from board_map, until the next repaint
 
 constexpr int NEIGHBOURS = 8;
 // Every neighbour walk goes clockwise from the upper left.

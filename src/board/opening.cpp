@@ -3,32 +3,30 @@
 #include "board/board.h"
 #include "game_state.h"
 
-static constexpr int CODE_EMPTY = 0;   // board_map: no mine around; board_mask: opened blank
-
 void press_neighbours(int column, int row)
 {
-   if (board_mask[column][row] == CODE_COVERED)
-      board_mask[column][row] = CODE_PRESSED;
+   if (board_mask[column][row] == MASK_COVERED)
+      board_mask[column][row] = MASK_PRESSED;
    for (int i = 0; i < NEIGHBOURS; i++) {
       int c = column + neighbour_dc[i];
       int r = row + neighbour_dr[i];
-      if (in_field(c, r) && board_mask[c][r] == CODE_COVERED)
-         board_mask[c][r] = CODE_PRESSED;
+      if (in_field(c, r) && board_mask[c][r] == MASK_COVERED)
+         board_mask[c][r] = MASK_PRESSED;
    }
 }
 
 // One level per newly entered empty cell: a frame holds only the cell and the walk position.
 void flood_open(int column, int row)
 {
-   board_mask[column][row] = CODE_EMPTY;
-   board_map[column][row] = CODE_VISITED;
+   board_mask[column][row] = MASK_OPEN;
+   board_map[column][row] = MAP_VISITED;
    for (int i = 0; i < NEIGHBOURS; i++) {
       int c = column + neighbour_dc[i];
       int r = row + neighbour_dr[i];
       if (!in_field(c, r))
          continue;
-      if (board_map[c][r] == CODE_EMPTY) {
-         board_mask[c][r] = CODE_EMPTY;
+      if (board_map[c][r] == MAP_EMPTY) {
+         board_mask[c][r] = MASK_OPEN;
          flood_open(c, r);
       }
       else {
@@ -39,7 +37,7 @@ void flood_open(int column, int row)
 
 int count_adjacent_flags(int column, int row)
 {
-   return count_neighbours_holding(board_mask, CODE_FLAG, column, row);
+   return count_neighbours_holding(board_mask, MASK_FLAG, column, row);
 }
 
 void chord_open(int column, int row)
@@ -51,17 +49,17 @@ void chord_open(int column, int row)
          continue;
       int &mask = board_mask[c][r];
       int held = board_map[c][r];
-      if (mask == CODE_FLAG && held != CODE_MINE) {
-         mask = CODE_WRONG_FLAG;
+      if (mask == MASK_FLAG && held != MAP_MINE) {
+         mask = MASK_WRONG_FLAG;
       }
-      else if (mask == CODE_COVERED && held == CODE_MINE) {
-         mask = CODE_EXPLODED;
+      else if (mask == MASK_COVERED && held == MAP_MINE) {
+         mask = MASK_EXPLODED;
          game_lost = -1;
       }
-      else if (held == CODE_EMPTY) {
+      else if (held == MAP_EMPTY) {
          flood_open(c, r);
       }
-      else if (held != CODE_MINE) {
+      else if (held != MAP_MINE) {
          mask = held;
       }
       // A mine under a flag or a question mark keeps its code.
@@ -76,12 +74,12 @@ void reveal_mines()
    for (int r = 0; r < rows; r++)
       for (int c = 0; c < cols; c++) {
          int &mask = board_mask[c][r];
-         if (board_map[c][r] == CODE_MINE) {
-            if (mask != CODE_FLAG && mask != CODE_EXPLODED)
-               mask = CODE_SHOWN_MINE;
+         if (board_map[c][r] == MAP_MINE) {
+            if (mask != MASK_FLAG && mask != MASK_EXPLODED)
+               mask = MASK_SHOWN_MINE;
          }
-         else if (mask == CODE_FLAG) {
-            mask = CODE_WRONG_FLAG;
+         else if (mask == MASK_FLAG) {
+            mask = MASK_WRONG_FLAG;
          }
       }
 }

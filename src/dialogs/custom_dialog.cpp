@@ -4,11 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "game_state.h"
 #include "geometry.h"
-#include "input/pointer.h"
+#include "mouse_buttons.h"
 #include "resources.h"
 #include "shell/frame.h"
-#include "view/field.h"
+#include "view/draw.h"
 
 static constexpr int DIALOG_SIZE = catalogue[OBJ_CUSTOM_DIALOG].w;   // a square, centred on the screen
 
@@ -53,35 +54,23 @@ struct size_limit {
 
 static constexpr std::array<size_limit, 3> limits = {{{640, 31, 21}, {800, 39, 27}, {1024, 50, 35}}};
 
-static void draw_picture(int index, int x, int y)
-{
-   BITMAP *pic = picture(index);
-   show_mouse(nullptr);
-   blit(pic, back_buffer, 0, 0, x, y, pic->w, pic->h);
-   show_mouse(screen);
-}
-
 static void draw_cursor(int x, int top, int colour)
 {
-   show_mouse(nullptr);
-   vline(back_buffer, x, top, top + CURSOR_LENGTH - 1, colour);
-   show_mouse(screen);
+   draw_hidden([&] { vline(back_buffer, x, top, top + CURSOR_LENGTH - 1, colour); });
 }
 
 static void print_field(int x, int y, const char *text)
 {
-   show_mouse(nullptr);
-   textprintf_ex(back_buffer, font, x, y, COL_DIALOG_TEXT, COL_BLACK, "%s", text);
-   show_mouse(screen);
+   draw_hidden([&] { textprintf_ex(back_buffer, font, x, y, COL_DIALOG_TEXT, COL_BLACK, "%s", text); });
 }
 
 // Shows the button pressed until the left button goes up; non-zero if it went up over the button.
 static int press_button(int raised, int pressed, int bx, int by)
 {
-   draw_picture(pressed, bx, by);
+   draw_hidden([&] { draw_picture(pressed, bx, by); });
    while (mouse_b == BUTTON_LEFT)
       pump_frame();
-   draw_picture(raised, bx, by);
+   draw_hidden([&] { draw_picture(raised, bx, by); });
    return over_button(bx, by, BUTTON_W, BUTTON_H, mouse_x, mouse_y);
 }
 
@@ -138,11 +127,11 @@ int custom_field_dialog()
    char texts[FIELD_COUNT][MOST_DIGITS + 1] = {};
    int selected = ROWS_FIELD;
 
-   show_mouse(nullptr);
-   blit(picture(OBJ_CUSTOM_DIALOG), back_buffer, 0, 0, x, y, DIALOG_SIZE, DIALOG_SIZE);
-   blit(picture(OBJ_OK_UP), back_buffer, 0, 0, x + ACCEPT_X, y + BUTTONS_Y, BUTTON_W, BUTTON_H);
-   blit(picture(OBJ_CANCEL_UP), back_buffer, 0, 0, x + CANCEL_X, y + BUTTONS_Y, BUTTON_W, BUTTON_H);
-   show_mouse(screen);
+   draw_hidden([&] {
+      draw_picture(OBJ_CUSTOM_DIALOG, x, y);
+      draw_picture(OBJ_OK_UP, x + ACCEPT_X, y + BUTTONS_Y);
+      draw_picture(OBJ_CANCEL_UP, x + CANCEL_X, y + BUTTONS_Y);
+   });
 
    for (;;) {
       for (int i = 0; i < FIELD_COUNT; i++)
@@ -160,17 +149,12 @@ int custom_field_dialog()
           over_button(x + ACCEPT_X, y + BUTTONS_Y, BUTTON_W, BUTTON_H, mouse_x, mouse_y) &&
           press_button(OBJ_OK_UP, OBJ_OK_DOWN, x + ACCEPT_X, y + BUTTONS_Y)) {
          apply_values(texts[ROWS_FIELD], texts[COLUMNS_FIELD], texts[MINES_FIELD]);
-         return 1;
+         return -1;
       }
       if (mouse_b == BUTTON_LEFT &&
           over_button(x + CANCEL_X, y + BUTTONS_Y, BUTTON_W, BUTTON_H, mouse_x, mouse_y) &&
-          press_button(OBJ_CANCEL_UP, OBJ_CANCEL_DOWN, x + CANCEL_X, y + BUTTONS_Y)) {
-         show_mouse(nullptr);
-         clear_bitmap(back_buffer);
-         show_mouse(screen);
-         redraw_field();
+          press_button(OBJ_CANCEL_UP, OBJ_CANCEL_DOWN, x + CANCEL_X, y + BUTTONS_Y))
          return 0;
-      }
 
       for (int i = 0; i < FIELD_COUNT; i++)
          print_field(x + TEXT_X, y + fields[i].text_y, texts[i]);

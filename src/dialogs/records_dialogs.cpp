@@ -6,9 +6,10 @@
 #include "config/settings.h"
 #include "game_state.h"
 #include "geometry.h"
+#include "mouse_buttons.h"
 #include "resources.h"
 #include "shell/frame.h"
-#include "view/field.h"
+#include "view/draw.h"
 
 struct picture_button {
    int dx, dy;   // from the dialog's top-left corner
@@ -44,17 +45,9 @@ static constexpr int CHAR_MASK = 0xff;   // readkey() keeps the character in its
 
 static constexpr std::array<const char *, RECORD_COUNT> level_names = {"beginner", "intermediate", "expert"};
 
-static void draw_picture(int index, int x, int y)
+static void draw_button(const picture_button &b, int index, int x, int y)
 {
-   BITMAP *pic = picture(index);
-   blit(pic, back_buffer, 0, 0, x, y, pic->w, pic->h);
-}
-
-static void draw_hidden(int index, int x, int y)
-{
-   show_mouse(nullptr);
-   draw_picture(index, x, y);
-   show_mouse(screen);
+   draw_hidden([&] { draw_picture(index, x + b.dx, y + b.dy); });
 }
 
 static int button_under_pointer(const picture_button &b, int x, int y)
@@ -64,14 +57,14 @@ static int button_under_pointer(const picture_button &b, int x, int y)
 
 static int button_pressed(const picture_button &b, int x, int y)
 {
-   return button_under_pointer(b, x, y) && mouse_b == 1;
+   return button_under_pointer(b, x, y) && mouse_b == BUTTON_LEFT;
 }
 
 // Holds the button down until the left button is let go; -1 when it was let go over the button.
 static int hold_button(const picture_button &b, int x, int y)
 {
-   draw_hidden(b.pressed, x + b.dx, y + b.dy);
-   while (mouse_b & 1)
+   draw_button(b, b.pressed, x, y);
+   while (mouse_b & BUTTON_LEFT)
       pump_frame();
    return button_under_pointer(b, x, y);
 }
@@ -84,38 +77,28 @@ static void print_record_lines(int x, int y)
                     "%-3d seconds   %-10s", best_time[i], best_name[i]);
 }
 
-static void repaint_field()
-{
-   show_mouse(nullptr);
-   clear_bitmap(back_buffer);
-   show_mouse(screen);
-   redraw_field();
-}
-
 void best_times_dialog()
 {
    int x = screen_w / 2 - BEST_TIMES_HALF_W;
    int y = screen_h / 2 - BEST_TIMES_HALF_H;
 
-   show_mouse(nullptr);
-   draw_picture(OBJ_BEST_TIMES_DIALOG, x, y);
-   draw_picture(BEST_TIMES_OK.raised, x + BEST_TIMES_OK.dx, y + BEST_TIMES_OK.dy);
-   draw_picture(RESET_BUTTON.raised, x + RESET_BUTTON.dx, y + RESET_BUTTON.dy);
-   print_record_lines(x, y);
-   show_mouse(screen);
+   draw_hidden([&] {
+      draw_picture(OBJ_BEST_TIMES_DIALOG, x, y);
+      draw_picture(BEST_TIMES_OK.raised, x + BEST_TIMES_OK.dx, y + BEST_TIMES_OK.dy);
+      draw_picture(RESET_BUTTON.raised, x + RESET_BUTTON.dx, y + RESET_BUTTON.dy);
+      print_record_lines(x, y);
+   });
 
    for (;;) {
       if (button_pressed(RESET_BUTTON, x, y)) {
          int released_over = hold_button(RESET_BUTTON, x, y);
-         draw_hidden(RESET_BUTTON.raised, x + RESET_BUTTON.dx, y + RESET_BUTTON.dy);
+         draw_button(RESET_BUTTON, RESET_BUTTON.raised, x, y);
          if (released_over) {
             for (int i = 0; i < RECORD_COUNT; i++) {
                best_time[i] = NEUTRAL_TIME;
                strcpy(best_name[i], NEUTRAL_NAME);
             }
-            show_mouse(nullptr);
-            print_record_lines(x, y);
-            show_mouse(screen);
+            draw_hidden([&] { print_record_lines(x, y); });
             save_settings();
          }
       }
@@ -124,44 +107,29 @@ void best_times_dialog()
 
       if (button_pressed(BEST_TIMES_OK, x, y)) {
          int released_over = hold_button(BEST_TIMES_OK, x, y);
-         draw_hidden(BEST_TIMES_OK.raised, x + BEST_TIMES_OK.dx, y + BEST_TIMES_OK.dy);
-         if (released_over) {
-            repaint_field();
+         draw_button(BEST_TIMES_OK, BEST_TIMES_OK.raised, x, y);
+         if (released_over)
             return;
-         }
       }
    }
 }
 
-static void accept_record(const char *name)
+int new_record_dialog(char *name)
 {
-   best_time[level - 1] = elapsed_seconds;
-   strcpy(best_name[level - 1], name);
-   save_settings();
-   repaint_field();
-}
-
-void new_record_dialog()
-{
-   // Custom fields keep no records.
-   if (level < LEVEL_BEGINNER || level > LEVEL_EXPERT)
-      return;
-
-   char name[NAME_CHARS + 1] = "";
    const char *level_name = level_names[level - 1];
    int x = screen_w / 2 - NEW_RECORD_FROM_CENTRE_X;
    int y = screen_h / 2 - NEW_RECORD_FROM_CENTRE_Y;
 
-   show_mouse(nullptr);
-   draw_picture(OBJ_RECORD_DIALOG, x, y);
-   draw_picture(RECORD_OK.raised, x + RECORD_OK.dx, y + RECORD_OK.dy);
-   textout_ex(back_buffer, font, "You have the fastest time for", x + MESSAGE_DX, y + message_dy[0],
-              COL_DIALOG_TEXT, COL_BLACK);
-   textprintf_ex(back_buffer, font, x + MESSAGE_DX, y + message_dy[1], COL_DIALOG_TEXT, COL_BLACK,
-                 "the %s level.", level_name);
-   textout_ex(back_buffer, font, "Please type your name.", x + MESSAGE_DX, y + message_dy[2], COL_DIALOG_TEXT,
-              COL_BLACK);
-   show_mouse(screen);
+   draw_hidden([&] {
+      draw_picture(OBJ_RECORD_DIALOG, x, y);
+      draw_picture(RECORD_OK.raised, x + RECORD_OK.dx, y + RECORD_OK.dy);
+      textout_ex(back_buffer, font, "You have the fastest time for", x + MESSAGE_DX, y + message_dy[0],
+                 COL_DIALOG_TEXT, COL_BLACK);
+      textprintf_ex(back_buffer, font, x + MESSAGE_DX, y + message_dy[1], COL_DIALOG_TEXT, COL_BLACK,
+                    "the %s level.", level_name);
+      textout_ex(back_buffer, font, "Please type your name.", x + MESSAGE_DX, y + message_dy[2],
+                 COL_DIALOG_TEXT, COL_BLACK);
+   });
 
    for (;;) {
       vline(back_buffer, x + CURSOR_DX, y + CURSOR_TOP_DY, y + CURSOR_BOTTOM_DY, COL_CURSOR);
@@ -176,25 +144,21 @@ void new_record_dialog()
          }
          if (key[KEY_DEL] && name[0] != '\0') {
             memmove(name, name + 1, strlen(name));
-            show_mouse(nullptr);
-            textprintf_ex(back_buffer, font, x + NAME_DX, y + NAME_DY, COL_DIALOG_TEXT, COL_BLACK, "%s",
-                          NAME_BLANKS);
-            show_mouse(screen);
+            draw_hidden([&] {
+               textprintf_ex(back_buffer, font, x + NAME_DX, y + NAME_DY, COL_DIALOG_TEXT, COL_BLACK, "%s",
+                             NAME_BLANKS);
+            });
          }
          if (key[KEY_ESC])
-            return;
-         if (key[KEY_ENTER] && name[0] != '\0') {
-            accept_record(name);
-            return;
-         }
+            return 0;
+         if (key[KEY_ENTER] && name[0] != '\0')
+            return -1;
       }
 
       if (button_pressed(RECORD_OK, x, y)) {
-         if (hold_button(RECORD_OK, x, y) && name[0] != '\0') {
-            accept_record(name);
-            return;
-         }
-         draw_hidden(RECORD_OK.raised, x + RECORD_OK.dx, y + RECORD_OK.dy);
+         if (hold_button(RECORD_OK, x, y) && name[0] != '\0')
+            return -1;
+         draw_button(RECORD_OK, RECORD_OK.raised, x, y);
       }
 
       textprintf_ex(back_buffer, font, x + NAME_DX, y + NAME_DY, COL_TYPED_NAME, COL_BLACK, "%s", name);

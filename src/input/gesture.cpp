@@ -2,47 +2,11 @@
 
 #include "board/board.h"
 #include "board/opening.h"
+#include "game/game.h"
+#include "game_state.h"
 #include "geometry.h"
-#include "input/pointer.h"
+#include "mouse_buttons.h"
 #include "shell/frame.h"
-#include "view/field.h"
-
-static constexpr int CHORD = BUTTON_MIDDLE;   // a chord acts as the middle button, however it began
-
-static void open_cell(int column, int row)
-{
-   int code = board_map[column][row];
-
-   if (code == 0) {
-      flood_open(column, row);
-   }
-   else if (code >= 1 && code <= NEIGHBOURS) {
-      board_mask[column][row] = code;
-   }
-   else if (code == CODE_MINE) {
-      board_mask[column][row] = CODE_EXPLODED;
-      game_lost = -1;
-      reveal_mines();
-   }
-}
-
-static void cycle_mark(int column, int row)
-{
-   int &mask = board_mask[column][row];
-
-   if (mask == CODE_COVERED)
-      mask = CODE_FLAG;
-   else if (mask == CODE_FLAG)
-      mask = CODE_QUESTION;
-   else if (mask == CODE_QUESTION)
-      mask = CODE_COVERED;
-}
-
-static void chord(int column, int row)
-{
-   if (count_adjacent_flags(column, row) == board_map[column][row] && board_mask[column][row] != CODE_COVERED)
-      chord_open(column, row);
-}
 
 void handle_board_gesture()
 {
@@ -68,10 +32,11 @@ void handle_board_gesture()
       int on_grid = in_field(column, row);
 
       if (over_board(mouse_x, mouse_y) && game_won == 0) {
-         if (mouse_b == BUTTON_LEFT && on_grid && board_mask[column][row] == CODE_COVERED)
-            board_mask[column][row] = CODE_PRESSED;
+         if (mouse_b == BUTTON_LEFT && on_grid && board_mask[column][row] == MASK_COVERED)
+            board_mask[column][row] = MASK_PRESSED;
          if (mouse_b == (BUTTON_LEFT | BUTTON_RIGHT) || mouse_b == BUTTON_MIDDLE) {
-            button = CHORD;
+            // A chord acts as the middle button, however it began.
+            button = BUTTON_MIDDLE;
             chord_latch = -1;
             if (on_grid)
                press_neighbours(column, row);
@@ -85,16 +50,8 @@ void handle_board_gesture()
       pump_frame();
    }
 
-   if (over_board(mouse_x, mouse_y) && game_won == 0) {
-      clock_state = -1;
-      if (in_field(column, row)) {
-         if (button == BUTTON_LEFT)
-            open_cell(column, row);
-         else if (button == BUTTON_RIGHT)
-            cycle_mark(column, row);
-         else if (button == (BUTTON_LEFT | BUTTON_RIGHT) || button == CHORD)
-            chord(column, row);
-      }
-   }
-   redraw_field();
+   if (over_board(mouse_x, mouse_y) && game_won == 0)
+      play_move(button, column, row);
+   else
+      redraw_field();
 }

@@ -2,18 +2,17 @@
 
 #include <array>
 
-#include "board/board.h"
-#include "dialogs/custom_dialog.h"
-#include "dialogs/records_dialogs.h"
+#include "game/game.h"
+#include "game_state.h"
 #include "geometry.h"
-#include "input/pointer.h"
+#include "mouse_buttons.h"
 #include "resources.h"
 #include "shell/frame.h"
 #include "shell/video.h"
-#include "view/field.h"
+#include "view/draw.h"
 
 static constexpr int GAME_MENU = 1;
-static constexpr int SECOND_MENU = 2;
+static constexpr int HELP_MENU = 2;
 
 static constexpr int TITLE_BOTTOM = 15;               // both titles cover y 0..15
 static constexpr int RELEASE_GUARD_TOP = PANEL_TOP;   // a press held from here down is waited out
@@ -44,22 +43,22 @@ struct menu_layout {
 };
 
 static constexpr box FIRST_TITLE = {0, 0, 42, TITLE_BOTTOM};
-static constexpr box SECOND_TITLE = {43, 0, 80, TITLE_BOTTOM};
+static constexpr box HELP_TITLE = {43, 0, 80, TITLE_BOTTOM};
 
 static constexpr menu_layout game_menu = {FIRST_TITLE,
-                                          SECOND_TITLE,
+                                          HELP_TITLE,
                                           {0, 15, 89, 174},
                                           OBJ_MENU_BAR_FIRST,
                                           OBJ_GAME_MENU,
                                           catalogue[OBJ_GAME_MENU].w,
                                           catalogue[OBJ_GAME_MENU].h};
-static constexpr menu_layout second_menu = {SECOND_TITLE,
-                                            FIRST_TITLE,
-                                            {43, 15, 94, 54},
-                                            OBJ_MENU_BAR_SECOND,
-                                            OBJ_SECOND_MENU,
-                                            catalogue[OBJ_SECOND_MENU].w,
-                                            catalogue[OBJ_SECOND_MENU].h};
+static constexpr menu_layout help_menu = {HELP_TITLE,
+                                          FIRST_TITLE,
+                                          {43, 15, 94, 54},
+                                          OBJ_MENU_BAR_SECOND,
+                                          OBJ_SECOND_MENU,
+                                          catalogue[OBJ_SECOND_MENU].w,
+                                          catalogue[OBJ_SECOND_MENU].h};
 
 struct menu_row {
    box hit;
@@ -79,7 +78,7 @@ static constexpr std::array<menu_row, 10> game_rows = {{
     {{0, 153, 89, 165}, {0, 153, 86, 165}},   // exit
 }};
 
-static constexpr std::array<menu_row, 2> second_rows = {{
+static constexpr std::array<menu_row, 2> help_rows = {{
     {{45, 17, 87, 29}, {45, 17, 87, 29}},
     {{45, 32, 87, 45}, {45, 32, 87, 45}},
 }};
@@ -108,9 +107,7 @@ static int pointer_in(const box &b)
 
 static void draw_bar(int index)
 {
-   show_mouse(nullptr);
-   blit(picture(index), back_buffer, 0, 0, 0, 0, MENU_BAR_W, MENU_BAR_H);
-   show_mouse(screen);
+   draw_hidden([&] { draw_picture(index, 0, 0); });
 }
 
 template <size_t N> static int row_under_pointer(const std::array<menu_row, N> &table)
@@ -128,24 +125,24 @@ int hit_test_game_menu()
    int row = row_under_pointer(game_rows);
    if (row == 0)
       return 0;
-   show_mouse(nullptr);
-   masked_blit(picture(OBJ_GAME_MENU), back_buffer, 0, 0, 0, 0, DROP_DOWN_W, DROP_DOWN_H);
-   draw_menu_checks();
-   highlight(game_rows[row - 1].lit);
-   show_mouse(screen);
+   draw_hidden([&] {
+      masked_blit(picture(OBJ_GAME_MENU), back_buffer, 0, 0, 0, 0, DROP_DOWN_W, DROP_DOWN_H);
+      draw_menu_checks();
+      highlight(game_rows[row - 1].lit);
+   });
    return row;
 }
 
-int hit_test_second_menu()
+int hit_test_help_menu()
 {
-   int row = row_under_pointer(second_rows);
+   int row = row_under_pointer(help_rows);
    if (row == 0)
       return 0;
-   show_mouse(nullptr);
-   // The game menu's window, clipped to this picture: its three rightmost columns keep what was there.
-   masked_blit(picture(OBJ_SECOND_MENU), back_buffer, 0, 0, 0, 0, DROP_DOWN_W, DROP_DOWN_H);
-   highlight(second_rows[row - 1].lit);
-   show_mouse(screen);
+   draw_hidden([&] {
+      // The game menu's window, clipped to this picture: its three rightmost columns keep what was there.
+      masked_blit(picture(OBJ_SECOND_MENU), back_buffer, 0, 0, 0, 0, DROP_DOWN_W, DROP_DOWN_H);
+      highlight(help_rows[row - 1].lit);
+   });
    return row;
 }
 
@@ -171,16 +168,16 @@ void draw_menu_checks()
       blit(check, back_buffer, 0, 0, CHECK_X, level_check_y[level], CHECK_SIZE, CHECK_SIZE);
 }
 
-static int hit_test(int menu) { return menu == GAME_MENU ? hit_test_game_menu() : hit_test_second_menu(); }
+static int hit_test(int menu) { return menu == GAME_MENU ? hit_test_game_menu() : hit_test_help_menu(); }
 
 static void open_drop_down(int menu, const menu_layout &m)
 {
    menu_open = -1;
-   show_mouse(nullptr);
-   masked_blit(picture(m.drop_down), back_buffer, 0, 0, 0, 0, m.drop_w, m.drop_h);
-   if (menu == GAME_MENU)
-      draw_menu_checks();
-   show_mouse(screen);
+   draw_hidden([&] {
+      masked_blit(picture(m.drop_down), back_buffer, 0, 0, 0, 0, m.drop_w, m.drop_h);
+      if (menu == GAME_MENU)
+         draw_menu_checks();
+   });
 }
 
 static void close_drop_down()
@@ -258,8 +255,8 @@ void track_menu_bar()
 
    if (pointer_in(FIRST_TITLE))
       pending1 = track_title(GAME_MENU, game_menu);
-   if (pointer_in(SECOND_TITLE))
-      pending2 = track_title(SECOND_MENU, second_menu);
+   if (pointer_in(HELP_TITLE))
+      pending2 = track_title(HELP_MENU, help_menu);
 
    // The press or release that closed a menu over the field must not become a board gesture.
    const box field = {FIELD_LEFT + 1, RELEASE_GUARD_TOP, cols * CELL_SIZE + FIELD_LEFT,
@@ -273,39 +270,7 @@ void track_menu_bar()
    if (pending1 != 0)
       execute_menu_command(GAME_MENU, pending1);
    else if (pending2 != 0)
-      execute_menu_command(SECOND_MENU, pending2);
-}
-
-static void begin_game_of_new_size()
-{
-   show_mouse(nullptr);
-   clear_bitmap(back_buffer);
-   show_mouse(screen);
-   // The level's preset size is applied by start_field, so the grids come after it.
-   start_field();
-   create_board();
-}
-
-static void choose_level(int chosen)
-{
-   if (level == chosen)
-      return;
-   game_lost = 0;
-   game_won = 0;
-   clock_state = 0;
-   level = chosen;
-   begin_game_of_new_size();
-}
-
-static void choose_custom_field()
-{
-   if (custom_field_dialog() == 0)
-      return;
-   game_lost = 0;
-   game_won = 0;
-   clock_state = 0;
-   level = LEVEL_CUSTOM;
-   begin_game_of_new_size();
+      execute_menu_command(HELP_MENU, pending2);
 }
 
 static void choose_mode(const screen_mode &m)
@@ -321,28 +286,22 @@ static void choose_mode(const screen_mode &m)
    show_mouse(screen);
 }
 
+// The help menu's rows only show text, so only the game menu has commands.
 void execute_menu_command(int menu, int row)
 {
-   if (menu == SECOND_MENU) {
-      if (row == 1)
-         empty_menu_command();
-      return;
-   }
    if (menu != GAME_MENU)
       return;
 
    if (row == ROW_NEW_GAME)
       start_new_game();
    else if (row >= ROW_FIRST_LEVEL && row < ROW_FIRST_LEVEL + LEVEL_EXPERT)
-      choose_level(LEVEL_BEGINNER + row - ROW_FIRST_LEVEL);
+      change_level(LEVEL_BEGINNER + row - ROW_FIRST_LEVEL);
    else if (row == ROW_CUSTOM)
       choose_custom_field();
    else if (row >= ROW_FIRST_MODE && row < ROW_FIRST_MODE + static_cast<int>(modes.size()))
       choose_mode(modes[row - ROW_FIRST_MODE]);
    else if (row == ROW_BEST_TIMES)
-      best_times_dialog();
+      show_best_times();
    else if (row == ROW_EXIT)
       quit_requested = -1;
 }
-
-void empty_menu_command() {}

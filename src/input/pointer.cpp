@@ -1,12 +1,14 @@
 #include "input/pointer.h"
 
-#include "board/board.h"
+#include "game/game.h"
+#include "game_state.h"
 #include "geometry.h"
 #include "input/gesture.h"
 #include "input/menu.h"
+#include "mouse_buttons.h"
 #include "resources.h"
 #include "shell/frame.h"
-#include "view/field.h"
+#include "view/draw.h"
 
 // The two menu titles side by side; the pointer is handed to the menu bar anywhere on them.
 static constexpr int MENU_TITLES_RIGHT = 80;
@@ -24,18 +26,7 @@ static int over_face()
 
 static void show_face(int index)
 {
-   show_mouse(nullptr);
-   blit(picture(index), back_buffer, 0, 0, face_x(), FACE_Y, FACE_SIZE, FACE_SIZE);
-   show_mouse(screen);
-}
-
-void start_new_game()
-{
-   game_lost = 0;
-   game_won = 0;
-   clock_state = 0;
-   create_board();
-   start_field();
+   draw_hidden([&] { draw_picture(index, face_x(), FACE_Y); });
 }
 
 void dispatch_pointer()

@@ -31,7 +31,7 @@ static int object_is_whole(PACKFILE *f, int index, int type)
       return 0;
 
    if (type == DAT_PALETTE)
-      return size == PALETTE_BYTES && skip_bytes(f, size);
+      return (size == PALETTE_BYTES && skip_bytes(f, size)) ? -1 : 0;
 
    if (size != BITMAP_HEADER_BYTES + static_cast<long>(want.w) * want.h)
       return 0;
@@ -49,7 +49,7 @@ int datafile_is_whole(const char *path)
    if (!f)
       return 0;
 
-   int whole = pack_mgetl(f) == DAT_MAGIC;
+   int whole = pack_mgetl(f) == DAT_MAGIC ? -1 : 0;
    long count = whole ? pack_mgetl(f) : 0;
    if (count < OBJ_COUNT)
       whole = 0;
@@ -63,7 +63,7 @@ int datafile_is_whole(const char *path)
       else if (type == DAT_PROPERTY) {
          pack_mgetl(f);   // the property's own type
          long size = pack_mgetl(f);
-         whole = size >= 0 && skip_bytes(f, size);
+         whole = (size >= 0 && skip_bytes(f, size)) ? -1 : 0;
       }
       else {
          whole = object_is_whole(f, index, static_cast<int>(type));

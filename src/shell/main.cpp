@@ -2,19 +2,20 @@
 
 #include "board/board.h"
 #include "config/settings.h"
+#include "game/game.h"
 #include "game_state.h"
 #include "shell/datafile.h"
 #include "shell/frame.h"
 #include "shell/keys.h"
 #include "shell/main_loop.h"
 #include "shell/video.h"
-#include "view/field.h"
 
 static constexpr int PATH_BYTES = 256;
 
 int main(int argc, char **argv)
 {
    (void)argc;
+   init_game_state();
 
    // Without a display the next Allegro call would crash.
    if (allegro_init() != 0) {
@@ -48,7 +49,7 @@ int main(int argc, char **argv)
    clear_bitmap(back_buffer);
 
    install_int(tick_callback, TICK_MS);
-   start_field();
+   start_first_game();
    run_main_loop();
 
    release_board();

@@ -1,6 +1,5 @@
 #include "shell/main_loop.h"
 
-#include "board/board.h"
 #include "config/settings.h"
 #include "game_state.h"
 #include "input/pointer.h"
@@ -9,8 +8,6 @@
 
 void run_main_loop()
 {
-   mines_left = mine_total;
-   create_board();
    show_mouse(screen);
 
    while (quit_requested == 0) {

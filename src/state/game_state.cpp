@@ -1,32 +1,33 @@
 #include "game_state.h"
 
-int screen_w = 800;
-int screen_h = 600;
-int prev_screen_w = 0;
-int prev_screen_h = 0;
+#include <cstring>
 
-int rows = 16;
-int cols = 30;
-int mine_total = 15;
-int level = LEVEL_BEGINNER;
+void init_game_state()
+{
+   screen_w = 800;
+   screen_h = 600;
+   prev_screen_w = 0;
+   prev_screen_h = 0;
 
-int game_lost = 0;
-int game_won = 0;
-int clock_state = 0;
-int menu_open = 0;
-int quit_requested = 0;
+   rows = 16;
+   cols = 30;
+   mine_total = 15;
+   level = LEVEL_BEGINNER;
 
-int elapsed_seconds = 0;
-int last_time_parity = 0;
-int mines_left = 0;
+   game_lost = 0;
+   game_won = 0;
+   clock_state = 0;
+   menu_open = 0;
+   quit_requested = 0;
 
-int best_time[RECORD_COUNT] = {NEUTRAL_TIME, NEUTRAL_TIME, NEUTRAL_TIME};
-char best_name[RECORD_COUNT][NAME_CHARS + 1] = {"Anonymous", "Anonymous", "Anonymous"};
+   elapsed_seconds = 0;
+   last_time_parity = 0;
+   mines_left = 0;
 
-volatile int tick_flag = 0;
+   for (int i = 0; i < RECORD_COUNT; i++) {
+      best_time[i] = NEUTRAL_TIME;
+      strcpy(best_name[i], NEUTRAL_NAME);
+   }
 
-int **board_map = nullptr;
-int **board_mask = nullptr;
-
-DATAFILE *game_data = nullptr;
-BITMAP *back_buffer = nullptr;
+   tick_flag = 0;
+}

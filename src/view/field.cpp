@@ -4,40 +4,21 @@
 #include <cstring>
 
 #include "board/board.h"
-#include "dialogs/records_dialogs.h"
 #include "game_state.h"
 #include "geometry.h"
 #include "resources.h"
-#include "shell/frame.h"
+#include "view/draw.h"
 
-struct level_preset {
-   int rows, cols, mines;
-};
-
-// Indexed by level - 1.
-static constexpr std::array<level_preset, RECORD_COUNT> presets = {{
-    {8, 8, 10},
-    {16, 16, 40},
-    {16, 30, 99},
-}};
-
-static constexpr int CODE_EMPTY = 0;
-static constexpr int CODE_LAST = CODE_VISITED;
+static constexpr int MASK_LAST = MASK_VISITED;
 
 // The picture of every board_mask code.
-static constexpr std::array<int, CODE_LAST + 1> cell_picture = {
+static constexpr std::array<int, MASK_LAST + 1> cell_picture = {
     OBJ_CELL_OPEN, OBJ_CELL_1,        OBJ_CELL_2,          OBJ_CELL_3,        OBJ_CELL_4,
     OBJ_CELL_5,    OBJ_CELL_6,        OBJ_CELL_7,          OBJ_CELL_8,        OBJ_CELL_MINE,
     OBJ_CELL_OPEN,   // 10 pressed
     OBJ_CELL_FLAG, OBJ_CELL_QUESTION, OBJ_CELL_WRONG_FLAG, OBJ_CELL_EXPLODED, OBJ_CELL_COVERED,
     OBJ_CELL_OPEN,   // 16 flood mark
 };
-
-static void draw_picture(int index, int x, int y)
-{
-   BITMAP *pic = picture(index);
-   blit(pic, back_buffer, 0, 0, x, y, pic->w, pic->h);
-}
 
 // blit() goes through the line-switch hooks of both bitmaps for every row, which costs more than
 // copying the row itself; a cell wholly inside the clip of a memory buffer is copied row by row.
@@ -58,7 +39,6 @@ static void draw_frame()
    int right = window_right();
    int bottom = window_bottom();
 
-   show_mouse(nullptr);
    rectfill(back_buffer, 0, 0, right, MENU_BAR_BOTTOM, COL_PANEL);
    draw_picture(OBJ_MENU_BAR, 0, 0);
    // Top and left first, so the bottom-left and top-right corners end up dark.
@@ -69,63 +49,27 @@ static void draw_frame()
    rectfill(back_buffer, PANEL_LEFT, PANEL_TOP, right - FRAME_EDGE, bottom - FRAME_EDGE, COL_PANEL);
 }
 
-void start_field()
+void paint_new_field()
 {
-   if (level >= LEVEL_BEGINNER && level <= LEVEL_EXPERT) {
-      const level_preset &preset = presets[level - 1];
-      rows = preset.rows;
-      cols = preset.cols;
-      mine_total = preset.mines;
-   }
-   mines_left = mine_total;
-
    draw_frame();
    draw_picture(OBJ_FACE_NORMAL, face_x(), FACE_Y);
    for (int r = 0; r < rows; r++)
       for (int c = 0; c < cols; c++)
          draw_cell(OBJ_CELL_COVERED, cell_x(c), cell_y(r));
-   show_mouse(screen);
-
-   pump_frame();
 }
 
-void redraw_field()
+void paint_field()
 {
-   mines_left = mine_total;
    draw_frame();
    draw_picture(game_lost != 0 ? OBJ_FACE_LOST : OBJ_FACE_NORMAL, face_x(), FACE_Y);
 
-   int open_cells = 0;
    for (int r = 0; r < rows; r++)
       for (int c = 0; c < cols; c++) {
-         int &mask = board_mask[c][r];
-         // Counted with the code the scan finds, before the drawing below may change it.
-         if (board_map[c][r] != CODE_MINE && mask != CODE_COVERED && mask != CODE_PRESSED &&
-             mask != CODE_FLAG && mask != CODE_QUESTION)
-            open_cells++;
-
-         if (mask < CODE_EMPTY || mask > CODE_LAST)
+         int mask = board_mask[c][r];
+         if (mask < MASK_OPEN || mask > MASK_LAST)
             continue;
          draw_cell(cell_picture[mask], cell_x(c), cell_y(r));
-         if (mask == CODE_PRESSED) {
+         if (mask == MASK_PRESSED)
             draw_picture(OBJ_FACE_CELL_PRESSED, face_x(), FACE_Y);
-            mask = CODE_COVERED;
-         }
-         else if (mask == CODE_FLAG) {
-            if (mines_left > 0)
-               mines_left--;
-         }
-         else if (mask == CODE_VISITED) {
-            mask = CODE_EMPTY;
-            board_map[c][r] = CODE_EMPTY;
-         }
       }
-
-   if (open_cells == rows * cols - mine_total && game_lost == 0) {
-      game_won = -1;
-      draw_picture(OBJ_FACE_WON, face_x(), FACE_Y);
-      if (level >= LEVEL_BEGINNER && level <= LEVEL_EXPERT && elapsed_seconds < best_time[level - 1])
-         new_record_dialog();
-   }
-   show_mouse(back_buffer);
 }

@@ -1,5 +1,5 @@
-// Painting the game window into the back buffer, and recognising a won game.
+// Painting the game window into the back buffer from the grids; the pointer is already hidden.
 #pragma once
 
-void start_field();
-void redraw_field();
+void paint_new_field();
+void paint_field();

@@ -1,10 +1,10 @@
 #include "view/led.h"
 
-#include <ctime>
-
 #include "game_state.h"
 #include "geometry.h"
 #include "resources.h"
+#include "shell/calendar.h"
+#include "view/draw.h"
 
 static constexpr int BLANK_DIGIT = 10;   // digit value of the blank picture
 
@@ -27,13 +27,15 @@ void draw_led_number(int value, int x, int y)
    }
    const int digits[LED_DIGITS] = {hundreds, tens, value};
 
-   show_mouse(nullptr);
-   for (int slot = 0; slot < LED_DIGITS; slot++) {
-      int d = digits[slot];
-      if (d >= 0 && d <= BLANK_DIGIT)
-         blit(picture(OBJ_LED_0 + d), back_buffer, 0, 0, x + LED_DIGIT_W * slot, y, LED_DIGIT_W, LED_DIGIT_H);
-   }
-   show_mouse(back_buffer);
+   draw_hidden(
+       [&] {
+          for (int slot = 0; slot < LED_DIGITS; slot++) {
+             int d = digits[slot];
+             if (d >= 0 && d <= BLANK_DIGIT)
+                draw_picture(OBJ_LED_0 + d, x + LED_DIGIT_W * slot, y);
+          }
+       },
+       back_buffer);
 }
 
 void update_clock()
@@ -41,11 +43,11 @@ void update_clock()
    int clock_x = window_right() - CLOCK_FROM_RIGHT;
 
    if (clock_state == 0) {
-      last_time_parity = time(nullptr) & 1;
+      last_time_parity = calendar_second() & 1;
       elapsed_seconds = 0;
    }
-   else if (clock_state == -1 && (time(nullptr) & 1) != last_time_parity) {
-      last_time_parity = time(nullptr) & 1;
+   else if (clock_state == -1 && (calendar_second() & 1) != last_time_parity) {
+      last_time_parity = calendar_second() & 1;
       if (game_won == 0)
          elapsed_seconds++;
    }

@@ -11,8 +11,8 @@
 
 #include "board/board.h"
 #include "config/settings.h"
+#include "game/game.h"
 #include "game_state.h"
-#include "view/field.h"
 
 static constexpr int BUFFER_W = 1024;   // the largest mode the game offers
 static constexpr int BUFFER_H = 768;
@@ -55,16 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
    fwrite(data, 1, size, f);
    fclose(f);
 
-   screen_w = 800;
-   screen_h = 600;
-   rows = 16;
-   cols = 30;
-   mine_total = 15;
-   level = LEVEL_BEGINNER;
-   for (int i = 0; i < RECORD_COUNT; i++) {
-      best_time[i] = NEUTRAL_TIME;
-      strcpy(best_name[i], NEUTRAL_NAME);
-   }
+   init_game_state();
 
    load_settings();
 
@@ -77,13 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
    // A pending tick makes the field's one pump pass blit instead of resting.
    tick_flag = 1;
-   start_field();
-   create_board();
+   start_first_game();
    check(mines_left == mine_total, "mine counter");
    int mines = 0;
    for (int c = 0; c < cols; c++)
       for (int r = 0; r < rows; r++)
-         mines += board_map[c][r] == 9;
+         mines += board_map[c][r] == MAP_MINE;
    check(mines == mine_total, "mines placed");
    return 0;
 }

@@ -2,10 +2,10 @@
 #include <string>
 
 #include "dialogs/custom_dialog.h"
-#include "input/pointer.h"
+#include "game/game.h"
 #include "input_fixture.h"
+#include "mouse_buttons.h"
 #include "test_support.h"
-#include "view/field.h"
 
 namespace {
 
@@ -118,7 +118,7 @@ class custom_dialog : public ::testing::Test {
 TEST_F(custom_dialog, accepting_empty_fields_gives_the_smallest_field_with_one_mine)
 {
    script_start({accept(BUTTON_LEFT), accept()});
-   EXPECT_EQ(custom_field_dialog(), 1);
+   EXPECT_EQ(custom_field_dialog(), -1);
    EXPECT_EQ(rows, 7);
    EXPECT_EQ(cols, 7);
    EXPECT_EQ(mine_total, 1);
@@ -145,7 +145,7 @@ TEST_F(custom_dialog, typed_values_are_limited_to_the_screen_then_from_below_the
                    << t.width << "x" << t.height << ": " << t.rows << " " << t.cols << " " << t.mines);
       screen_w = t.width;
       screen_h = t.height;
-      EXPECT_EQ(fill_and_accept(t.rows, t.cols, t.mines), 1);
+      EXPECT_EQ(fill_and_accept(t.rows, t.cols, t.mines), -1);
       EXPECT_EQ(rows, t.want_rows);
       EXPECT_EQ(cols, t.want_cols);
       EXPECT_EQ(mine_total, t.want_mines);
@@ -154,7 +154,7 @@ TEST_F(custom_dialog, typed_values_are_limited_to_the_screen_then_from_below_the
 
 TEST_F(custom_dialog, only_digits_that_fit_are_typed)
 {
-   EXPECT_EQ(fill_and_accept("1a-2 3\r\x1b\b", "9", "12345"), 1);
+   EXPECT_EQ(fill_and_accept("1a-2 3\r\x1b\b", "9", "12345"), -1);
    EXPECT_EQ(rows, 12);
    EXPECT_EQ(cols, 9);
    EXPECT_EQ(mine_total, 108) << "the fourth mine digit is ignored, and 123 is more than 12 x 9";
@@ -191,7 +191,7 @@ TEST_F(custom_dialog, delete_takes_the_first_character_and_blanks_the_field)
       }
       click(steps, accept());
       script_start(steps);
-      EXPECT_EQ(custom_field_dialog(), 1);
+      EXPECT_EQ(custom_field_dialog(), -1);
       EXPECT_EQ(mine_total, t.mines);
    }
 }
@@ -207,7 +207,7 @@ TEST_F(custom_dialog, a_digit_that_does_not_fit_deletes_while_delete_is_held)
    steps.push_back(digit);
    click(steps, accept());
    script_start(steps);
-   EXPECT_EQ(custom_field_dialog(), 1);
+   EXPECT_EQ(custom_field_dialog(), -1);
    EXPECT_EQ(mine_total, 23);
 }
 
@@ -239,7 +239,7 @@ TEST_F(custom_dialog, clicking_a_field_moves_the_cursor_and_the_typing_there)
       type(steps, "9");
       click(steps, accept());
       script_start(steps);
-      EXPECT_EQ(custom_field_dialog(), 1);
+      EXPECT_EQ(custom_field_dialog(), -1);
       int typed_into = rows == 9 ? 0 : mine_total == 9 ? 2 : 1;
       EXPECT_EQ(typed_into, t.field == -1 ? 1 : t.field);
    }
@@ -276,24 +276,26 @@ TEST_F(custom_dialog, a_button_acts_only_when_released_over_itself)
    steps.pop_back();
    click(steps, accept());
    script_start(steps);
-   EXPECT_EQ(custom_field_dialog(), 1);
+   EXPECT_EQ(custom_field_dialog(), -1);
    EXPECT_EQ(rows, 20) << "the typed values were kept";
 }
 
 TEST_F(custom_dialog, button_areas_start_inside_the_picture_and_end_beyond_it)
 {
+   constexpr int STILL_OPEN = 1;
    struct edge_case {
       int dx, dy;
-      int result;   // 1 accepted, 0 cancelled, -1 still open
+      int result;   // -1 accepted, 0 cancelled, STILL_OPEN
    } cases[] = {
-       {11, 101, 1}, {56, 117, 1},  {10, 110, -1}, {57, 110, -1},  {30, 100, -1}, {30, 118, -1},
-       {71, 101, 0}, {116, 117, 0}, {70, 110, -1}, {117, 110, -1}, {90, 100, -1}, {90, 118, -1},
+       {11, 101, -1},         {56, 117, -1},          {10, 110, STILL_OPEN}, {57, 110, STILL_OPEN},
+       {30, 100, STILL_OPEN}, {30, 118, STILL_OPEN},  {71, 101, 0},          {116, 117, 0},
+       {70, 110, STILL_OPEN}, {117, 110, STILL_OPEN}, {90, 100, STILL_OPEN}, {90, 118, STILL_OPEN},
    };
    for (const edge_case &t : cases) {
       SCOPED_TRACE(testing::Message() << t.dx << "," << t.dy);
       std::vector<pump_step> steps = {resting()};
       click(steps, at(t.dx, t.dy));
-      if (t.result == -1) {
+      if (t.result == STILL_OPEN) {
          script_start(steps);
          EXPECT_THROW(custom_field_dialog(), script_exhausted);
       }
@@ -312,7 +314,7 @@ TEST_F(custom_dialog, cancel_changes_nothing_and_repaints_the_field)
    type(steps, "20");
    click(steps, cancel());
    script_start(steps);
-   EXPECT_EQ(custom_field_dialog(), 0);
+   choose_custom_field();
    EXPECT_EQ(rows, 8);
    EXPECT_EQ(cols, 8);
    EXPECT_EQ(mine_total, 10);

@@ -3,8 +3,8 @@
 #include <thread>
 
 #include "input/gesture.h"
-#include "input/pointer.h"
 #include "input_fixture.h"
+#include "mouse_buttons.h"
 #include "test_support.h"
 
 namespace {
@@ -54,7 +54,7 @@ class board_gesture : public ::testing::Test {
       board_text picture = mask_picture();
       for (int r = 0; r < rows; r++)
          for (int c = 0; c < cols; c++)
-            if (board_mask[c][r] == CODE_COVERED &&
+            if (board_mask[c][r] == MASK_COVERED &&
                 picture_mismatches(OBJ_CELL_OPEN, cell_x(c), cell_y(r)) == 0)
                picture[r][c] = 'p';
       return picture;

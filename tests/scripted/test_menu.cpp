@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/custom_dialog.h"
+#include "game/game.h"
 #include "input/menu.h"
 #include "input/pointer.h"
 #include "input_fixture.h"
 #include "test_support.h"
-#include "view/field.h"
 
 namespace {
 
@@ -34,14 +34,7 @@ struct rect {
    int x1, y1, x2, y2;
 };
 
-int count_colour(const rect &r, int colour)
-{
-   int n = 0;
-   for (int y = r.y1; y <= r.y2; y++)
-      for (int x = r.x1; x <= r.x2; x++)
-         n += getpixel(back_buffer, x, y) == colour;
-   return n;
-}
+int count_colour(const rect &r, int colour) { return colour_count(r.x1, r.y1, r.x2, r.y2, colour); }
 
 // Pixels of a drop-down, drawn with its transparent colour left out, that differ from the back
 // buffer; the check marks' column is left out too.
@@ -65,7 +58,7 @@ class menu_bar : public ::testing::Test {
       cols = 8;
       mine_total = 10;
       create_board();
-      board_mask[0][0] = CODE_FLAG;   // a new board shows itself by losing this flag
+      board_mask[0][0] = MASK_FLAG;   // a new board shows itself by losing this flag
       redraw_field();
       field_look = create_bitmap(screen_w, screen_h);
       blit(back_buffer, field_look, 0, 0, 0, 0, screen_w, screen_h);
@@ -97,7 +90,7 @@ class menu_bar : public ::testing::Test {
       return -1;
    }
 
-   static int new_board() { return board_mask[0][0] == CODE_COVERED ? -1 : 0; }
+   static int new_board() { return board_mask[0][0] == MASK_COVERED ? -1 : 0; }
 
    BITMAP *field_look = nullptr;
 };
@@ -129,7 +122,7 @@ TEST_F(menu_bar, hit_tests_find_the_row_under_the_pointer)
       SCOPED_TRACE(testing::Message() << "second menu " << t.x << "," << t.y);
       mouse_x = t.x;
       mouse_y = t.y;
-      EXPECT_EQ(hit_test_second_menu(), t.row);
+      EXPECT_EQ(hit_test_help_menu(), t.row);
    }
 }
 
@@ -142,7 +135,7 @@ TEST_F(menu_bar, a_hit_test_off_the_rows_draws_nothing)
    mouse_y = 170;
    EXPECT_EQ(hit_test_game_menu(), 0);
    mouse_x = 300;
-   EXPECT_EQ(hit_test_second_menu(), 0);
+   EXPECT_EQ(hit_test_help_menu(), 0);
    EXPECT_GT(count_colour({0, 153, 86, 165}, COL_MENU_LIT_BACK), 0);
    EXPECT_EQ(game_menu_closed(), -1) << "the last highlight stays as it was";
 }
@@ -241,7 +234,7 @@ TEST_F(menu_bar, press_drag_and_release_on_a_row_runs_it_after_closing)
    EXPECT_EQ(cols, 16);
    EXPECT_EQ(rows, 16);
    EXPECT_EQ(mine_total, 40);
-   EXPECT_EQ(board_mask[15][15], CODE_COVERED) << "grids of the new shape";
+   EXPECT_EQ(board_mask[15][15], MASK_COVERED) << "grids of the new shape";
    EXPECT_EQ(picture_mismatches(OBJ_FACE_NORMAL, face_x(), FACE_Y), 0);
 }
 
@@ -407,13 +400,13 @@ TEST_F(menu_command, a_level_row_starts_a_game_of_the_preset_size)
       EXPECT_EQ(rows, t.rows);
       EXPECT_EQ(cols, t.cols);
       EXPECT_EQ(mine_total, t.mines);
-      EXPECT_EQ(board_mask[t.cols - 1][t.rows - 1], CODE_COVERED);
+      EXPECT_EQ(board_mask[t.cols - 1][t.rows - 1], MASK_COVERED);
       EXPECT_EQ(game_lost, 0);
       EXPECT_EQ(game_won, 0);
       EXPECT_EQ(clock_state, 0);
       EXPECT_EQ(getpixel(back_buffer, window_right() + 1, 20), COL_BLACK)
           << "the larger window before was cleared away";
-      board_mask[0][0] = CODE_FLAG;
+      board_mask[0][0] = MASK_FLAG;
    }
 }
 
@@ -460,7 +453,7 @@ TEST_F(menu_command, the_custom_row_starts_the_accepted_field)
    EXPECT_EQ(rows, 7);
    EXPECT_EQ(cols, 7);
    EXPECT_EQ(mine_total, 1);
-   EXPECT_EQ(board_mask[6][6], CODE_COVERED);
+   EXPECT_EQ(board_mask[6][6], MASK_COVERED);
    EXPECT_EQ(game_lost, 0);
    EXPECT_EQ(clock_state, 0);
    EXPECT_EQ(picture_mismatches(OBJ_CELL_COVERED, cell_x(6), cell_y(6)), 0);

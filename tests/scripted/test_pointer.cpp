@@ -2,6 +2,7 @@
 
 #include "input/pointer.h"
 #include "input_fixture.h"
+#include "mouse_buttons.h"
 #include "shell/main_loop.h"
 #include "test_support.h"
 
@@ -80,7 +81,7 @@ TEST_F(pointer_dispatch, the_board_takes_a_button_press_of_a_game_not_lost)
          EXPECT_EQ(clock_state, 0);
       }
       else {
-         EXPECT_EQ(board_mask[t.c][t.r], CODE_FLAG);
+         EXPECT_EQ(board_mask[t.c][t.r], MASK_FLAG);
          EXPECT_EQ(clock_state, -1);
       }
    }
@@ -90,7 +91,7 @@ TEST_F(pointer_dispatch, a_won_game_still_hands_board_presses_to_the_gesture)
 {
    game_won = -1;
    EXPECT_GT(dispatch({{60, 60, BUTTON_LEFT}, {60, 60, 0}, {60, 60, 0}}), 0);
-   EXPECT_EQ(board_mask[2][0], CODE_COVERED);
+   EXPECT_EQ(board_mask[2][0], MASK_COVERED);
 }
 
 TEST_F(pointer_dispatch, the_face_takes_the_left_button_alone_inside_its_square)
@@ -111,10 +112,10 @@ TEST_F(pointer_dispatch, the_face_takes_the_left_button_alone_inside_its_square)
    for (const region_case &t : cases) {
       SCOPED_TRACE(testing::Message() << t.x << "," << t.y << " b " << t.b << " lost " << t.lost);
       game_lost = t.lost;
-      board_mask[0][0] = CODE_FLAG;
+      board_mask[0][0] = MASK_FLAG;
       dispatch({{t.x, t.y, t.b}, {t.x, t.y, 0}, {t.x, t.y, 0}});
       // A new game is a fresh board.
-      EXPECT_EQ(board_mask[0][0] == CODE_COVERED, t.handled != 0);
+      EXPECT_EQ(board_mask[0][0] == MASK_COVERED, t.handled != 0);
       EXPECT_EQ(game_lost, t.handled ? 0 : t.lost);
    }
 }
@@ -152,11 +153,11 @@ TEST_F(pointer_dispatch, releasing_on_the_face_starts_a_new_game_of_the_same_siz
 TEST_F(pointer_dispatch, another_button_joining_on_the_face_starts_a_new_game_at_once)
 {
    const int fx = face_left();
-   board_mask[0][0] = CODE_FLAG;
+   board_mask[0][0] = MASK_FLAG;
    dispatch({{fx + 15, 35, BUTTON_LEFT},
              {fx + 15, 35, BUTTON_LEFT | BUTTON_RIGHT},
              {fx + 15, 35, BUTTON_LEFT | BUTTON_RIGHT}});
-   EXPECT_EQ(board_mask[0][0], CODE_COVERED);
+   EXPECT_EQ(board_mask[0][0], MASK_COVERED);
 }
 
 TEST_F(pointer_dispatch, dragging_off_the_face_brings_back_the_picture_of_the_game_state)
@@ -169,12 +170,12 @@ TEST_F(pointer_dispatch, dragging_off_the_face_brings_back_the_picture_of_the_ga
       SCOPED_TRACE(t.face);
       game_lost = t.lost;
       game_won = t.won;
-      board_mask[0][0] = CODE_FLAG;
+      board_mask[0][0] = MASK_FLAG;
       // Off the face by one pixel, the button still down.
       int pumps = dispatch({{fx + 15, 35, BUTTON_LEFT}, {fx + 15, 50, BUTTON_LEFT}, {fx + 15, 50, 0}});
       EXPECT_EQ(pumps, 1) << "the hold ends as soon as the pointer leaves";
       EXPECT_EQ(picture_mismatches(t.face, fx, FACE_Y), 0);
-      EXPECT_EQ(board_mask[0][0], CODE_FLAG) << "no new game";
+      EXPECT_EQ(board_mask[0][0], MASK_FLAG) << "no new game";
       EXPECT_EQ(game_lost, t.lost);
       EXPECT_EQ(game_won, t.won);
    }

@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "board/board.h"
-#include "dialogs/records_dialogs.h"
 #include "config/settings.h"
+#include "dialogs/records_dialogs.h"
+#include "game/game.h"
 #include "game_state.h"
 #include "geometry.h"
 #include "resources.h"
 #include "scripted_pump.h"
 #include "test_support.h"
-#include "view/field.h"
 
 namespace {
 
@@ -73,14 +73,7 @@ int record_picture_mismatches(int first, int last)
    return wrong;
 }
 
-int off_black(int x1, int y1, int x2, int y2)
-{
-   int wrong = 0;
-   for (int y = y1; y <= y2; y++)
-      for (int x = x1; x <= x2; x++)
-         wrong += getpixel(back_buffer, x, y) != COL_BLACK;
-   return wrong;
-}
+int off_black(int x1, int y1, int x2, int y2) { return off_colour(x1, y1, x2, y2, COL_BLACK); }
 
 class records : public ::testing::Test {
  protected:
@@ -98,7 +91,7 @@ class records : public ::testing::Test {
       clock_state = -1;
       for (int c = 0; c < cols; c++)
          for (int r = 0; r < rows; r++)
-            board_mask[c][r] = board_map[c][r] == CODE_MINE ? CODE_FLAG : board_map[c][r];
+            board_mask[c][r] = board_map[c][r] == MAP_MINE ? MASK_FLAG : board_map[c][r];
    }
 
    // The time and the name of a level's record as game.cfg now holds them.
@@ -287,7 +280,7 @@ TEST_F(records, the_best_times_list_closes_on_accept_and_ignores_escape)
 {
    set_records();
    script_start({ESCAPE, over_best_ok(3), over_best_ok(1), elsewhere(0), over_best_ok(1), over_best_ok(0)});
-   best_times_dialog();
+   show_best_times();
    EXPECT_EQ(script_steps_left(), 0) << "a release elsewhere kept it open";
    EXPECT_EQ(quit_requested, -1) << "the pump took the ESC";
    EXPECT_EQ(off_black(BEST_X, BEST_Y, BEST_X + 319, BEST_Y + 159), 0);

@@ -26,13 +26,13 @@ inline void lay_board(const board_text &layout)
    mine_total = 0;
    for (int r = 0; r < rows; r++)
       for (int c = 0; c < cols; c++) {
-         board_mask[c][r] = CODE_COVERED;
-         board_map[c][r] = layout[r][c] == '*' ? CODE_MINE : 0;
+         board_mask[c][r] = MASK_COVERED;
+         board_map[c][r] = layout[r][c] == '*' ? MAP_MINE : MAP_EMPTY;
          mine_total += layout[r][c] == '*';
       }
    for (int r = 0; r < rows; r++)
       for (int c = 0; c < cols; c++) {
-         if (board_map[c][r] == CODE_MINE)
+         if (board_map[c][r] == MAP_MINE)
             continue;
          for (int dr = -1; dr <= 1; dr++)
             for (int dc = -1; dc <= 1; dc++) {

@@ -9,7 +9,7 @@ struct pump_step {
    int x = 0, y = 0, b = 0;   // mouse_x, mouse_y, mouse_b from this step on
    int key = 0;               // a readkey() value (scancode << 8 | character) put in the buffer, or 0
    int held = 0;              // a KEY_ index held down during this step, or 0
-   time_t now = 0;            // time() from this step on, or 0 to leave it
+   time_t now = 0;            // the calendar second from this step on, or 0 to leave it
 };
 
 // Thrown by pump_frame when a loop runs past the end of its script.

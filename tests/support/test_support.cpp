@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -13,6 +12,7 @@
 #include "board/board.h"
 #include "game_state.h"
 #include "resources.h"
+#include "shell/calendar.h"
 
 // A key buffer that readkey() will consume needs some keyboard driver; none is installed here.
 static KEYBOARD_DRIVER no_keyboard;
@@ -22,21 +22,7 @@ static std::string work_dir;
 static int pinned = 0;
 static time_t pinned_now = 0;
 
-extern "C" time_t time(time_t *out)
-{
-   time_t now;
-   if (pinned) {
-      now = pinned_now;
-   }
-   else {
-      struct timespec ts;
-      clock_gettime(CLOCK_REALTIME, &ts);
-      now = ts.tv_sec;
-   }
-   if (out)
-      *out = now;
-   return now;
-}
+time_t calendar_second() { return pinned ? pinned_now : time(nullptr); }
 
 void pin_time(time_t now)
 {
@@ -49,22 +35,7 @@ void unpin_time() { pinned = 0; }
 void reset_game_state()
 {
    release_board();
-   screen_w = 800;
-   screen_h = 600;
-   prev_screen_w = prev_screen_h = 0;
-   rows = 16;
-   cols = 30;
-   mine_total = 15;
-   level = LEVEL_BEGINNER;
-   game_lost = game_won = clock_state = menu_open = quit_requested = 0;
-   elapsed_seconds = 0;
-   last_time_parity = 0;
-   mines_left = 0;
-   for (int i = 0; i < RECORD_COUNT; i++) {
-      best_time[i] = NEUTRAL_TIME;
-      strcpy(best_name[i], NEUTRAL_NAME);
-   }
-   tick_flag = 0;
+   init_game_state();
    if (back_buffer && (back_buffer->w != screen_w || back_buffer->h != screen_h)) {
       destroy_bitmap(back_buffer);
       back_buffer = nullptr;
@@ -94,6 +65,20 @@ int picture_mismatches(BITMAP *target, int index, int x, int y)
 }
 
 int picture_mismatches(int index, int x, int y) { return picture_mismatches(back_buffer, index, x, y); }
+
+int colour_count(int x1, int y1, int x2, int y2, int colour)
+{
+   int found = 0;
+   for (int y = y1; y <= y2; y++)
+      for (int x = x1; x <= x2; x++)
+         found += getpixel(back_buffer, x, y) == colour;
+   return found;
+}
+
+int off_colour(int x1, int y1, int x2, int y2, int colour)
+{
+   return (x2 - x1 + 1) * (y2 - y1 + 1) - colour_count(x1, y1, x2, y2, colour);
+}
 
 std::string read_file(const char *name)
 {

@@ -12,7 +12,11 @@ void reset_game_state();
 int picture_mismatches(int index, int x, int y);
 int picture_mismatches(BITMAP *target, int index, int x, int y);
 
-// time() of the test process: pinned to a value, or back to the real clock.
+// Pixels of the back buffer's rectangle (inclusive corners) that are `colour`, and that are not.
+int colour_count(int x1, int y1, int x2, int y2, int colour);
+int off_colour(int x1, int y1, int x2, int y2, int colour);
+
+// The calendar second the game reads: pinned to a value, or back to the real clock.
 void pin_time(time_t now);
 void unpin_time();
 

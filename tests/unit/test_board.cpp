@@ -75,15 +75,15 @@ void expect_fresh_board(int mines)
    int placed = 0;
    for (int c = 0; c < cols; c++)
       for (int r = 0; r < rows; r++) {
-         ASSERT_EQ(board_mask[c][r], CODE_COVERED) << c << "," << r;
-         if (board_map[c][r] == CODE_MINE) {
+         ASSERT_EQ(board_mask[c][r], MASK_COVERED) << c << "," << r;
+         if (board_map[c][r] == MAP_MINE) {
             placed++;
             continue;
          }
          int around = 0;
          for (int dc = -1; dc <= 1; dc++)
             for (int dr = -1; dr <= 1; dr++)
-               if (in_field(c + dc, r + dr) && board_map[c + dc][r + dr] == CODE_MINE)
+               if (in_field(c + dc, r + dr) && board_map[c + dc][r + dr] == MAP_MINE)
                   around++;
          ASSERT_EQ(board_map[c][r], around) << c << "," << r;
       }
@@ -122,10 +122,10 @@ TEST_F(board, the_same_second_gives_the_same_board_and_the_next_second_another)
    pin_time(SOME_SECOND);
    create_board();
    std::vector<int> first = snapshot();
-   board_mask[3][4] = CODE_FLAG;
+   board_mask[3][4] = MASK_FLAG;
    create_board();
    EXPECT_EQ(snapshot(), first);
-   EXPECT_EQ(board_mask[3][4], CODE_COVERED) << "nothing of the last game carries over";
+   EXPECT_EQ(board_mask[3][4], MASK_COVERED) << "nothing of the last game carries over";
 
    pin_time(SOME_SECOND + 1);
    create_board();
@@ -153,7 +153,7 @@ TEST_F(board, a_pinned_second_gives_the_board_of_the_standard_generator)
    }
    for (int c = 0; c < cols; c++)
       for (int r = 0; r < rows; r++)
-         EXPECT_EQ(board_map[c][r] == CODE_MINE, expected[c][r] == 1) << c << "," << r;
+         EXPECT_EQ(board_map[c][r] == MAP_MINE, expected[c][r] == 1) << c << "," << r;
 }
 
 TEST_F(board, a_field_made_wholly_of_mines_is_placed_and_gets_no_counts)
@@ -181,7 +181,7 @@ TEST_F(board, a_new_shape_replaces_the_old_grids_whole)
       create_board();
       for (int c = 0; c < cols; c++)
          for (int r = 0; r < rows; r++)
-            board_mask[c][r] = CODE_FLAG;
+            board_mask[c][r] = MASK_FLAG;
       create_board();
       expect_fresh_board(mine_total);
    }

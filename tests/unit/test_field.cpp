@@ -2,11 +2,11 @@
 #include <vector>
 
 #include "board_fixture.h"
+#include "game/game.h"
 #include "game_state.h"
 #include "geometry.h"
 #include "resources.h"
 #include "test_support.h"
-#include "view/field.h"
 
 namespace {
 
@@ -16,16 +16,6 @@ class field : public ::testing::Test {
    {
       reset_game_state();
       level = LEVEL_CUSTOM;   // no records, so a win never opens a dialog here
-   }
-
-   // Pixels of the rectangle (inclusive corners) that are not `colour`.
-   static int off_colour(int x1, int y1, int x2, int y2, int colour)
-   {
-      int wrong = 0;
-      for (int y = y1; y <= y2; y++)
-         for (int x = x1; x <= x2; x++)
-            wrong += getpixel(back_buffer, x, y) != colour;
-      return wrong;
    }
 
    static int face_shows(int index) { return picture_mismatches(index, face_x(), FACE_Y) == 0; }
@@ -101,8 +91,8 @@ TEST_F(field, every_code_draws_its_picture_and_the_short_lived_ones_turn_back)
    lay_board({std::string(codes + 2, '.'), std::string(codes + 2, '*')});
    for (int code = 0; code < codes; code++)
       board_mask[code][0] = code;
-   board_map[CODE_VISITED][0] = CODE_VISITED;
-   board_mask[codes][0] = CODE_VISITED + 1;
+   board_map[MASK_VISITED][0] = MAP_VISITED;
+   board_mask[codes][0] = MASK_VISITED + 1;
    board_mask[codes + 1][0] = -1;
 
    redraw_field();
@@ -114,14 +104,14 @@ TEST_F(field, every_code_draws_its_picture_and_the_short_lived_ones_turn_back)
           0)
           << "column " << c;
    EXPECT_TRUE(face_shows(OBJ_FACE_CELL_PRESSED));
-   EXPECT_EQ(board_mask[CODE_PRESSED][0], CODE_COVERED);
-   EXPECT_EQ(board_mask[CODE_VISITED][0], 0);
-   EXPECT_EQ(board_map[CODE_VISITED][0], 0);
+   EXPECT_EQ(board_mask[MASK_PRESSED][0], MASK_COVERED);
+   EXPECT_EQ(board_mask[MASK_VISITED][0], MASK_OPEN);
+   EXPECT_EQ(board_map[MASK_VISITED][0], MAP_EMPTY);
 
    // The next redraw shows the pressed cell covered and the face normal again.
    redraw_field();
-   EXPECT_EQ(picture_mismatches(OBJ_CELL_COVERED, cell_x(CODE_PRESSED), cell_y(0)), 0);
-   EXPECT_EQ(picture_mismatches(OBJ_CELL_OPEN, cell_x(CODE_VISITED), cell_y(0)), 0);
+   EXPECT_EQ(picture_mismatches(OBJ_CELL_COVERED, cell_x(MASK_PRESSED), cell_y(0)), 0);
+   EXPECT_EQ(picture_mismatches(OBJ_CELL_OPEN, cell_x(MASK_VISITED), cell_y(0)), 0);
    EXPECT_TRUE(face_shows(OBJ_FACE_NORMAL));
 }
 
@@ -138,7 +128,7 @@ TEST_F(field, the_counter_is_mines_less_flags_and_never_below_zero)
    for (const flagging &f : std::vector<flagging>{{0, 3}, {2, 1}, {3, 0}, {5, 0}, {9, 0}}) {
       lay_masks({"#####", "#####", "#####"});
       for (int i = 0; i < f.flags; i++)
-         board_mask[i % cols][i / cols] = CODE_FLAG;
+         board_mask[i % cols][i / cols] = MASK_FLAG;
       mines_left = -7;
       redraw_field();
       EXPECT_EQ(mines_left, f.left) << f.flags << " flags";
@@ -208,7 +198,7 @@ TEST_F(field, a_won_game_stays_won_on_every_redraw)
    lay_masks({"F11", "111"});
    redraw_field();
    ASSERT_EQ(game_won, -1);
-   board_mask[1][0] = CODE_COVERED;   // never happens in play: only a new game clears the flag
+   board_mask[1][0] = MASK_COVERED;   // never happens in play: only a new game clears the flag
    redraw_field();
    EXPECT_EQ(game_won, -1);
 }

@@ -100,11 +100,9 @@ TEST_F(led, both_displays_are_drawn_on_each_pass_but_the_counter_not_under_a_men
    pin_time(EVEN_SECOND + 1);
    update_clock();
    EXPECT_TRUE(shows(clock_x, LED_Y, {B, digit(4), digit(2)})) << "the clock goes on under a menu";
-   int touched = 0;
-   for (int y = LED_Y; y < LED_Y + LED_DIGIT_H; y++)
-      for (int x = MINE_COUNTER_X; x < MINE_COUNTER_X + LED_DIGITS * LED_DIGIT_W; x++)
-         touched += getpixel(back_buffer, x, y) != COL_MENU_LIT_BACK;
-   EXPECT_EQ(touched, 0);
+   EXPECT_EQ(off_colour(MINE_COUNTER_X, LED_Y, MINE_COUNTER_X + LED_DIGITS * LED_DIGIT_W - 1,
+                        LED_Y + LED_DIGIT_H - 1, COL_MENU_LIT_BACK),
+             0);
 
    menu_open = 0;
    update_clock();

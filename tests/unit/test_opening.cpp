@@ -51,7 +51,7 @@ TEST_F(opening, the_flood_opens_its_region_and_ring_over_flags_and_question_mark
    for (int c = 0; c < cols; c++)
       for (int r = 0; r < rows; r++) {
          bool region = r == 0 && c < 3;
-         EXPECT_EQ(board_map[c][r], region ? CODE_VISITED : before[c][r]) << c << "," << r;
+         EXPECT_EQ(board_map[c][r], region ? MAP_VISITED : before[c][r]) << c << "," << r;
       }
 }
 
@@ -72,7 +72,7 @@ TEST_F(opening, a_region_of_one_shows_blank_with_its_numbers_around)
                                  "#313#",
                                  "#####",
                              }));
-   EXPECT_EQ(board_map[2][2], CODE_VISITED);
+   EXPECT_EQ(board_map[2][2], MAP_VISITED);
 }
 
 // The deepest flood the custom field allows: in the sanitizer build a large frame would overflow.
@@ -82,8 +82,8 @@ TEST_F(opening, the_flood_clears_a_whole_mine_free_field_of_the_largest_size)
    flood_open(49, 34);
    for (int c = 0; c < cols; c++)
       for (int r = 0; r < rows; r++) {
-         ASSERT_EQ(board_map[c][r], CODE_VISITED) << c << "," << r;
-         ASSERT_TRUE(board_mask[c][r] == 0 || board_mask[c][r] == CODE_VISITED) << c << "," << r;
+         ASSERT_EQ(board_map[c][r], MAP_VISITED) << c << "," << r;
+         ASSERT_TRUE(board_mask[c][r] == 0 || board_mask[c][r] == MASK_VISITED) << c << "," << r;
       }
 }
 

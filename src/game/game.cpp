@@ -1,0 +1,204 @@
+#include "game/game.h"
+
+#include <array>
+#include <cstring>
+
+#include "board/board.h"
+#include "board/opening.h"
+#include "config/settings.h"
+#include "dialogs/custom_dialog.h"
+#include "dialogs/records_dialogs.h"
+#include "game_state.h"
+#include "geometry.h"
+#include "mouse_buttons.h"
+#include "resources.h"
+#include "shell/frame.h"
+#include "view/draw.h"
+#include "view/field.h"
+
+struct level_preset {
+   int rows, cols, mines;
+};
+
+// Indexed by level - 1.
+static constexpr std::array<level_preset, RECORD_COUNT> presets = {{
+    {8, 8, 10},
+    {16, 16, 40},
+    {16, 30, 99},
+}};
+
+static int keeps_records() { return (level >= LEVEL_BEGINNER && level <= LEVEL_EXPERT) ? -1 : 0; }
+
+void start_field()
+{
+   if (keeps_records()) {
+      const level_preset &preset = presets[level - 1];
+      rows = preset.rows;
+      cols = preset.cols;
+      mine_total = preset.mines;
+   }
+   mines_left = mine_total;
+
+   draw_hidden(paint_new_field);
+   pump_frame();
+}
+
+// What a repaint leaves behind: pressed cells spring back, flood marks clear, and the mine counter
+// counts the flags. The result is the number of open safe cells.
+static int settle_cells()
+{
+   int open_cells = 0;
+   mines_left = mine_total;
+   for (int r = 0; r < rows; r++)
+      for (int c = 0; c < cols; c++) {
+         int &mask = board_mask[c][r];
+         if (board_map[c][r] != MAP_MINE && mask != MASK_COVERED && mask != MASK_PRESSED &&
+             mask != MASK_FLAG && mask != MASK_QUESTION)
+            open_cells++;
+
+         if (mask == MASK_PRESSED) {
+            mask = MASK_COVERED;
+         }
+         else if (mask == MASK_FLAG) {
+            if (mines_left > 0)
+               mines_left--;
+         }
+         else if (mask == MASK_VISITED) {
+            mask = MASK_OPEN;
+            board_map[c][r] = MAP_EMPTY;
+         }
+      }
+   return open_cells;
+}
+
+static void take_record()
+{
+   char name[NAME_CHARS + 1] = "";
+   if (!new_record_dialog(name))
+      return;
+   best_time[level - 1] = elapsed_seconds;
+   strcpy(best_name[level - 1], name);
+   save_settings();
+   redraw_cleared_field();
+}
+
+void redraw_field()
+{
+   draw_hidden(
+       [] {
+          paint_field();
+          if (settle_cells() != rows * cols - mine_total || game_lost != 0)
+             return;
+          game_won = -1;
+          draw_picture(OBJ_FACE_WON, face_x(), FACE_Y);
+          if (keeps_records() && elapsed_seconds < best_time[level - 1])
+             take_record();
+       },
+       back_buffer);
+}
+
+// A dialog leaves its picture on the back buffer; the field is drawn again on a cleared one.
+void redraw_cleared_field()
+{
+   clear_window();
+   redraw_field();
+}
+
+// start_field applies the level's size, so the grids of a new size are made after it.
+void start_first_game()
+{
+   start_field();
+   create_board();
+}
+
+static void clear_game_flags()
+{
+   game_lost = 0;
+   game_won = 0;
+   clock_state = 0;
+}
+
+void start_new_game()
+{
+   clear_game_flags();
+   create_board();
+   start_field();
+}
+
+static void start_game_of_new_size(int new_level)
+{
+   clear_game_flags();
+   level = new_level;
+   clear_window();
+   start_first_game();
+}
+
+void change_level(int chosen)
+{
+   if (level != chosen)
+      start_game_of_new_size(chosen);
+}
+
+void choose_custom_field()
+{
+   if (custom_field_dialog())
+      start_game_of_new_size(LEVEL_CUSTOM);
+   else
+      redraw_cleared_field();
+}
+
+void show_best_times()
+{
+   best_times_dialog();
+   redraw_cleared_field();
+}
+
+static void open_cell(int column, int row)
+{
+   int code = board_map[column][row];
+
+   if (code == MAP_EMPTY) {
+      flood_open(column, row);
+   }
+   else if (code >= 1 && code <= NEIGHBOURS) {
+      board_mask[column][row] = code;
+   }
+   else if (code == MAP_MINE) {
+      board_mask[column][row] = MASK_EXPLODED;
+      game_lost = -1;
+      reveal_mines();
+   }
+}
+
+static void cycle_mark(int column, int row)
+{
+   int &mask = board_mask[column][row];
+
+   if (mask == MASK_COVERED)
+      mask = MASK_FLAG;
+   else if (mask == MASK_FLAG)
+      mask = MASK_QUESTION;
+   else if (mask == MASK_QUESTION)
+      mask = MASK_COVERED;
+}
+
+static void chord(int column, int row)
+{
+   if (count_adjacent_flags(column, row) == board_map[column][row] && board_mask[column][row] != MASK_COVERED)
+      chord_open(column, row);
+}
+
+// The buttons of a finished gesture: a left click opens, a right click marks, a chord opens around.
+void play_move(int button, int column, int row)
+{
+   clock_state = -1;
+   if (in_field(column, row)) {
+      if (button == BUTTON_LEFT)
+         open_cell(column, row);
+      else if (button == BUTTON_RIGHT)
+         cycle_mark(column, row);
+      else if (button == (BUTTON_LEFT | BUTTON_RIGHT) || button == BUTTON_MIDDLE)
+         chord(column, row);
+   }
+   redraw_field();
+}
