@@ -27,11 +27,11 @@ static constexpr std::array<level_preset, RECORD_COUNT> presets = {{
     {16, 30, 99},
 }};
 
-static int keeps_records() { return (level >= LEVEL_BEGINNER && level <= LEVEL_EXPERT) ? -1 : 0; }
+static int on_preset_level() { return (level >= LEVEL_BEGINNER && level <= LEVEL_EXPERT) ? -1 : 0; }
 
 void start_field()
 {
-   if (keeps_records()) {
+   if (on_preset_level()) {
       const level_preset &preset = presets[level - 1];
       rows = preset.rows;
       cols = preset.cols;
@@ -91,7 +91,7 @@ void redraw_field()
              return;
           game_won = -1;
           draw_picture(OBJ_FACE_WON, face_x(), FACE_Y);
-          if (keeps_records() && elapsed_seconds < best_time[level - 1])
+          if (on_preset_level() && elapsed_seconds < best_time[level - 1])
              take_record();
        },
        back_buffer);

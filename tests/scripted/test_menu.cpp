@@ -372,6 +372,18 @@ class menu_command : public menu_bar {
       game_won = -1;
       clock_state = -1;
    }
+
+   // The custom dialog's corner: a 128-pixel square centred on the screen.
+   static int dialog_x() { return screen_w / 2 - 64; }
+   static int dialog_y() { return screen_h / 2 - 64; }
+
+   // A lost game with its clock running, then the custom row, and a click on the dialog button at dx.
+   static void click_in_custom_dialog(int dx)
+   {
+      const pump_step button = {dialog_x() + dx, dialog_y() + 110, 0};
+      lose_and_run_the_clock();
+      run(1, 5, {with(button, 1), button});
+   }
 };
 
 TEST_F(menu_command, new_game_keeps_level_and_size)
@@ -444,11 +456,7 @@ TEST_F(menu_command, rows_that_change_nothing_do_nothing)
 
 TEST_F(menu_command, the_custom_row_starts_the_accepted_field)
 {
-   const int x = screen_w / 2 - 64;
-   const int y = screen_h / 2 - 64;
-   const pump_step accept = {x + 30, y + 110, 0};
-   lose_and_run_the_clock();
-   run(1, 5, {with(accept, 1), accept});
+   click_in_custom_dialog(30);   // accept
    EXPECT_EQ(level, LEVEL_CUSTOM);
    EXPECT_EQ(rows, 7);
    EXPECT_EQ(cols, 7);
@@ -457,16 +465,13 @@ TEST_F(menu_command, the_custom_row_starts_the_accepted_field)
    EXPECT_EQ(game_lost, 0);
    EXPECT_EQ(clock_state, 0);
    EXPECT_EQ(picture_mismatches(OBJ_CELL_COVERED, cell_x(6), cell_y(6)), 0);
-   EXPECT_EQ(getpixel(back_buffer, x + 64, y + 64), COL_BLACK) << "the dialog was cleared away";
+   EXPECT_EQ(getpixel(back_buffer, dialog_x() + 64, dialog_y() + 64), COL_BLACK)
+       << "the dialog was cleared away";
 }
 
 TEST_F(menu_command, a_cancelled_custom_field_changes_nothing)
 {
-   const int x = screen_w / 2 - 64;
-   const int y = screen_h / 2 - 64;
-   const pump_step cancel = {x + 90, y + 110, 0};
-   lose_and_run_the_clock();
-   run(1, 5, {with(cancel, 1), cancel});
+   click_in_custom_dialog(90);   // cancel
    EXPECT_EQ(level, LEVEL_BEGINNER);
    EXPECT_EQ(cols, 8);
    EXPECT_EQ(new_board(), 0);
