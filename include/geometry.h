@@ -25,8 +25,7 @@ constexpr int LED_DIGIT_W = 15;
 constexpr int LED_DIGIT_H = 20;
 constexpr int LED_DIGITS = 3;
 
-constexpr int MENU_BAR_W = 90;   // the bar picture
-constexpr int MENU_BAR_H = 15;
+constexpr int MENU_BAR_W = 90;   // width of the bar picture
 
 inline int window_right() { return cols * CELL_SIZE + FRAME_RIGHT_MARGIN; }
 inline int window_bottom() { return rows * CELL_SIZE + FRAME_BOTTOM_MARGIN; }

@@ -57,7 +57,7 @@ static int button_under_pointer(const picture_button &b, int x, int y)
 
 static int button_pressed(const picture_button &b, int x, int y)
 {
-   return button_under_pointer(b, x, y) && mouse_b == BUTTON_LEFT;
+   return (button_under_pointer(b, x, y) && mouse_b == BUTTON_LEFT) ? -1 : 0;
 }
 
 // Holds the button down until the left button is let go; -1 when it was let go over the button.
