@@ -53,14 +53,38 @@ TEST(datafile_check, a_file_with_fewer_objects_is_refused)
    EXPECT_EQ(load_game_data("fewer.dat"), nullptr);
 }
 
+TEST(datafile_check, objects_after_the_catalogue_are_left_alone)
+{
+   // One more object, a four-byte data chunk, after the last picture.
+   std::string more = built;
+   more[11] = static_cast<char>(OBJ_COUNT + 1);
+   more += std::string("DATA\0\0\0\4\0\0\0\4more", 16);
+   write_file("more.dat", more);
+   DATAFILE *data = load_game_data("more.dat");
+   ASSERT_NE(data, nullptr);
+   EXPECT_EQ(data[OBJ_COUNT].type, DAT_DATA);
+   EXPECT_EQ(data[OBJ_COUNT].size, 4);
+   unload_datafile(data);
+}
+
 TEST(datafile_check, an_object_of_another_kind_or_size_fails_the_catalogue)
 {
    std::vector<DATAFILE> copy(game_data, game_data + OBJ_COUNT + 1);
+   ASSERT_TRUE(catalogue_matches(copy.data()));
+
+   struct odd_picture {
+      const char *what;
+      int depth, w, h;
+   } odd_pictures[] = {{"too narrow", 8, 19, 20}, {"too low", 8, 20, 19}, {"too deep", 16, 20, 20}};
+   for (const odd_picture &t : odd_pictures) {
+      BITMAP *odd = create_bitmap_ex(t.depth, t.w, t.h);
+      ASSERT_NE(odd, nullptr) << t.what;
+      copy[OBJ_CELL_COVERED].dat = odd;
+      EXPECT_FALSE(catalogue_matches(copy.data())) << t.what;
+      destroy_bitmap(odd);
+   }
+
    BITMAP *odd = create_bitmap(19, 20);
-
-   copy[OBJ_CELL_COVERED].dat = odd;
-   EXPECT_FALSE(catalogue_matches(copy.data()));
-
    copy[OBJ_CELL_COVERED] = game_data[OBJ_CELL_COVERED];
    copy[OBJ_PALETTE].type = DAT_BITMAP;
    copy[OBJ_PALETTE].dat = odd;

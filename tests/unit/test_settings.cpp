@@ -132,9 +132,15 @@ TEST_F(settings_file, hand_edited_values_are_clamped_so_nothing_hangs_or_overrun
       const char *file;
       int cols, rows, mine_total, level;
    } cases[] = {
-       {"800\n600\n3\n2\n5\n0\n", 7, 7, 5, 0},      {"800\n600\n99\n99\n999\n0\n", 50, 35, 999, 0},
-       {"800\n600\n7\n7\n999\n0\n", 7, 7, 49, 0},   {"800\n600\n10\n10\n0\n0\n", 10, 10, 1, 0},
-       {"800\n600\n10\n10\n-5\n0\n", 10, 10, 1, 0}, {"800\n600\n10\n10\n20\n7\n", 10, 10, 20, 1},
+       {"800\n600\n3\n2\n5\n0\n", 7, 7, 5, 0},
+       {"800\n600\n99\n99\n999\n0\n", 50, 35, 999, 0},
+       {"800\n600\n7\n7\n999\n0\n", 7, 7, 49, 0},
+       {"800\n600\n10\n10\n0\n0\n", 10, 10, 1, 0},
+       {"800\n600\n10\n10\n-5\n0\n", 10, 10, 1, 0},
+       {"800\n600\n10\n10\n20\n7\n", 10, 10, 20, 1},
+       // The mines are held to the cells of the field as clamped, not as written.
+       {"800\n600\n99\n7\n500\n0\n", 50, 7, 350, 0},
+       {"800\n600\n3\n2\n10\n0\n", 7, 7, 10, 0},
    };
    for (const clamp_case &c : cases) {
       apply(first_run);
