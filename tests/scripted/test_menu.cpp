@@ -159,31 +159,55 @@ TEST_F(menu_bar, highlighting_recolours_background_and_text_inside_the_rectangle
       }
 }
 
-TEST_F(menu_bar, a_hit_row_is_drawn_lit_with_its_check_mark)
+TEST_F(menu_bar, every_hit_row_is_drawn_lit_with_its_check_mark_and_nothing_beyond)
 {
+   struct lit_case {
+      int menu, row;
+      int x, y;   // the pointer
+      rect lit;
+   };
+   const lit_case cases[] = {
+       {1, 1, ROW_X, row_y[1], {0, 17, 86, 29}},     {1, 2, ROW_X, row_y[2], {0, 32, 86, 46}},
+       {1, 3, ROW_X, row_y[3], {0, 47, 86, 61}},     {1, 4, ROW_X, row_y[4], {0, 62, 86, 76}},
+       {1, 5, ROW_X, row_y[5], {0, 77, 86, 89}},     {1, 6, ROW_X, row_y[6], {0, 92, 86, 105}},
+       {1, 7, ROW_X, row_y[7], {0, 106, 86, 120}},   {1, 8, ROW_X, row_y[8], {0, 121, 86, 135}},
+       {1, 9, ROW_X, row_y[9], {0, 138, 86, 150}},   {1, 10, ROW_X, row_y[10], {0, 153, 86, 165}},
+       {2, 1, SECOND_TITLE_X, 23, {45, 17, 87, 29}}, {2, 2, SECOND_TITLE_X, 38, {45, 32, 87, 45}},
+   };
    level = LEVEL_INTERMEDIATE;
    screen_w = 1024;
-   clear_bitmap(back_buffer);
-   mouse_x = ROW_X;
-   mouse_y = row_y[3];
-   ASSERT_EQ(hit_test_game_menu(), 3);
-
-   BITMAP *menu = picture(OBJ_GAME_MENU);
    BITMAP *check = picture(OBJ_CHECK_MARK);
-   for (int y = 0; y < 180; y++)
-      for (int x = 0; x < 100; x++) {
-         int expected = x < menu->w && y < menu->h ? getpixel(menu, x, y) : COL_BLACK;
-         for (int check_y : {49, 125})
-            if (x >= 1 && x < 1 + check->w && y >= check_y && y < check_y + check->h)
-               expected = getpixel(check, x - 1, y - check_y);
-         if (x <= 86 && y >= 47 && y <= 61) {
-            if (expected == COL_PANEL)
-               expected = COL_MENU_LIT_BACK;
-            else if (expected == COL_MENU_TEXT)
-               expected = COL_LIGHT_EDGE;
+   // Both drop-downs are redrawn through the game menu's window.
+   const int window_w = picture(OBJ_GAME_MENU)->w;
+   for (const lit_case &t : cases) {
+      SCOPED_TRACE(testing::Message() << "menu " << t.menu << " row " << t.row);
+      clear_bitmap(back_buffer);
+      mouse_x = t.x;
+      mouse_y = t.y;
+      ASSERT_EQ(t.menu == 1 ? hit_test_game_menu() : hit_test_help_menu(), t.row);
+
+      BITMAP *menu = picture(t.menu == 1 ? OBJ_GAME_MENU : OBJ_SECOND_MENU);
+      int wrong = 0, first_x = -1, first_y = -1;
+      for (int y = 0; y < 180; y++)
+         for (int x = 0; x < 100; x++) {
+            int expected = x < window_w && y < menu->h ? getpixel(menu, x, y) : COL_BLACK;
+            if (t.menu == 1)
+               for (int check_y : {49, 125})
+                  if (x >= 1 && x < 1 + check->w && y >= check_y && y < check_y + check->h)
+                     expected = getpixel(check, x - 1, y - check_y);
+            if (x >= t.lit.x1 && x <= t.lit.x2 && y >= t.lit.y1 && y <= t.lit.y2) {
+               if (expected == COL_PANEL)
+                  expected = COL_MENU_LIT_BACK;
+               else if (expected == COL_MENU_TEXT)
+                  expected = COL_LIGHT_EDGE;
+            }
+            if (getpixel(back_buffer, x, y) != expected && wrong++ == 0) {
+               first_x = x;
+               first_y = y;
+            }
          }
-         ASSERT_EQ(getpixel(back_buffer, x, y), expected) << x << "," << y;
-      }
+      EXPECT_EQ(wrong, 0) << "the first at " << first_x << "," << first_y;
+   }
 }
 
 TEST_F(menu_bar, check_marks_show_the_level_and_the_screen_width)

@@ -160,20 +160,21 @@ TEST_F(records, enter_stores_the_time_and_the_name_saves_and_repaints)
    level = LEVEL_INTERMEDIATE;
    elapsed_seconds = 57;
    win_the_field();
-   // Space and codes 128..255 are refused, % and ~ taken, and the eleventh character dropped.
-   script_start(typing("% ") + std::vector<pump_step>{typed(200), typed(255)} + typing("~abcdefghijk") +
+   // Space and codes 128..255 are refused; !, the lowest character taken, % and ~, the highest,
+   // are taken, and the eleventh character is dropped.
+   script_start(typing("!% ") + std::vector<pump_step>{typed(200), typed(255)} + typing("~abcdefghijk") +
                 std::vector<pump_step>{ENTER});
    redraw_field();
 
    EXPECT_EQ(script_steps_left(), 0);
    EXPECT_EQ(best_time[1], 57);
-   EXPECT_STREQ(best_name[1], "%~abcdefgh");
+   EXPECT_STREQ(best_name[1], "!%~abcdefg");
    EXPECT_EQ(best_time[0], 999);
    EXPECT_EQ(best_time[2], 999);
    EXPECT_EQ(off_black(RECORD_X, RECORD_Y, RECORD_X + 249, RECORD_Y + 99), 0)
        << "the dialog was cleared away";
    EXPECT_EQ(picture_mismatches(OBJ_FACE_WON, face_x(), FACE_Y), 0) << "and the won field repainted";
-   EXPECT_EQ(saved_record(1), std::make_pair(57, std::string("%~abcdefgh")));
+   EXPECT_EQ(saved_record(1), std::make_pair(57, std::string("!%~abcdefg")));
 }
 
 TEST_F(records, delete_takes_the_first_character_and_blanks_the_old_text)
@@ -221,13 +222,17 @@ TEST_F(records, the_accept_button_takes_the_name_when_released_over_itself)
    EXPECT_EQ(saved_record(0), std::make_pair(12, std::string("Zoe")));
 }
 
+// None of them neutral, so a reset that leaves one out shows.
+constexpr int SET_TIMES[] = {7, 120, 312};
+const char *const SET_NAMES[] = {"zed42", "Bo", "TopScorer1"};
+const char *const SET_LINES[] = {"7   seconds   zed42     ", "120 seconds   Bo        ",
+                                 "312 seconds   TopScorer1"};
+
 void set_records()
 {
-   const int times[] = {7, 120, 999};
-   const char *names[] = {"zed42", "Bo", "Anonymous"};
    for (int i = 0; i < RECORD_COUNT; i++) {
-      best_time[i] = times[i];
-      strcpy(best_name[i], names[i]);
+      best_time[i] = SET_TIMES[i];
+      strcpy(best_name[i], SET_NAMES[i]);
    }
 }
 
@@ -238,9 +243,8 @@ TEST_F(records, the_best_times_list_prints_each_record_in_its_24_cells)
    EXPECT_THROW(best_times_dialog(), script_exhausted);
    EXPECT_EQ(picture_mismatches(OBJ_OK_UP, BEST_X + 200, BEST_Y + 120), 0);
    EXPECT_EQ(picture_mismatches(OBJ_RESET_UP, BEST_X + 60, BEST_Y + 120), 0);
-   const char *lines[] = {"7   seconds   zed42     ", "120 seconds   Bo        ", "999 seconds   Anonymous "};
    for (int i = 0; i < RECORD_COUNT; i++)
-      EXPECT_EQ(text_mismatches(LINE_X, LINE_Y[i], lines[i], COL_DIALOG_TEXT), 0) << lines[i];
+      EXPECT_EQ(text_mismatches(LINE_X, LINE_Y[i], SET_LINES[i], COL_DIALOG_TEXT), 0) << SET_LINES[i];
 }
 
 TEST_F(records, the_reset_acts_only_when_released_over_its_button)
@@ -262,17 +266,19 @@ TEST_F(records, the_reset_acts_only_when_released_over_its_button)
       script_start(g.steps);
       EXPECT_THROW(best_times_dialog(), script_exhausted) << "the dialog stays open";
       EXPECT_EQ(picture_mismatches(OBJ_RESET_UP, BEST_X + 60, BEST_Y + 120), 0);
-      const char *first_line = g.resets ? "999 seconds   Anonymous " : "7   seconds   zed42     ";
-      EXPECT_EQ(text_mismatches(LINE_X, LINE_Y[0], first_line, COL_DIALOG_TEXT), 0);
-      EXPECT_EQ(best_time[0], g.resets ? 999 : 7);
+      for (int i = 0; i < RECORD_COUNT; i++) {
+         SCOPED_TRACE(testing::Message() << "record " << i);
+         const char *line = g.resets ? "999 seconds   Anonymous " : SET_LINES[i];
+         EXPECT_EQ(text_mismatches(LINE_X, LINE_Y[i], line, COL_DIALOG_TEXT), 0);
+         EXPECT_EQ(best_time[i], g.resets ? 999 : SET_TIMES[i]);
+         EXPECT_STREQ(best_name[i], g.resets ? "Anonymous" : SET_NAMES[i]);
+      }
       if (!g.resets) {
          EXPECT_EQ(read_file(SETTINGS_FILE), "");
          continue;
       }
-      for (int i = 0; i < RECORD_COUNT; i++) {
-         EXPECT_STREQ(best_name[i], "Anonymous");
-         EXPECT_EQ(saved_record(i), std::make_pair(999, std::string("Anonymous")));
-      }
+      for (int i = 0; i < RECORD_COUNT; i++)
+         EXPECT_EQ(saved_record(i), std::make_pair(999, std::string("Anonymous"))) << "record " << i;
    }
 }
 
