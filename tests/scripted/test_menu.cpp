@@ -480,17 +480,25 @@ TEST_F(menu_command, rows_that_change_nothing_do_nothing)
 
 TEST_F(menu_command, the_custom_row_starts_the_accepted_field)
 {
-   click_in_custom_dialog(30);   // accept
+   const pump_step accept = {dialog_x() + 30, dialog_y() + 110, 0};
+   lose_and_run_the_clock();
+   // The script ends at the new field's first frame, before its board is made: a mine count the
+   // field cannot hold would keep the placement from ever ending.
+   script_start({with(accept, 1), accept});
+   EXPECT_THROW(execute_menu_command(1, 5), script_exhausted);
    EXPECT_EQ(level, LEVEL_CUSTOM);
-   EXPECT_EQ(rows, 7);
-   EXPECT_EQ(cols, 7);
-   EXPECT_EQ(mine_total, 1);
-   EXPECT_EQ(board_mask[6][6], MASK_COVERED);
+   ASSERT_EQ(rows, 7);
+   ASSERT_EQ(cols, 7);
+   ASSERT_EQ(mine_total, 1);
    EXPECT_EQ(game_lost, 0);
    EXPECT_EQ(clock_state, 0);
    EXPECT_EQ(picture_mismatches(OBJ_CELL_COVERED, cell_x(6), cell_y(6)), 0);
    EXPECT_EQ(getpixel(back_buffer, dialog_x() + 64, dialog_y() + 64), COL_BLACK)
        << "the dialog was cleared away";
+
+   click_in_custom_dialog(30);   // accept, and on to the new board
+   EXPECT_EQ(new_board(), -1);
+   EXPECT_EQ(board_mask[6][6], MASK_COVERED);
 }
 
 TEST_F(menu_command, a_cancelled_custom_field_changes_nothing)

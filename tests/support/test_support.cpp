@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <unistd.h>
 
 #include "board/board.h"
@@ -18,6 +17,9 @@
 static KEYBOARD_DRIVER no_keyboard;
 static BITMAP *memory_screen = nullptr;
 static std::string work_dir;
+
+// More than any file a test reads: game.dat is some 140 kB.
+static constexpr size_t READ_LIMIT = size_t{1} << 22;
 
 static int pinned = 0;
 static time_t pinned_now = 0;
@@ -82,10 +84,22 @@ int off_colour(int x1, int y1, int x2, int y2, int colour)
 
 std::string read_file(const char *name)
 {
+   std::error_code error;
+   std::filesystem::file_type kind = std::filesystem::status(name, error).type();
+   if (kind == std::filesystem::file_type::not_found)
+      return "";
+   // A device or a pipe by that name could be read for ever.
+   if (kind != std::filesystem::file_type::regular) {
+      ADD_FAILURE() << name << " is not a regular file";
+      return "(not a regular file)";
+   }
    std::ifstream in(name, std::ios::binary);
-   std::ostringstream all;
-   all << in.rdbuf();
-   return all.str();
+   std::string content(READ_LIMIT + 1, '\0');
+   in.read(content.data(), static_cast<std::streamsize>(content.size()));
+   content.resize(static_cast<size_t>(in.gcount()));
+   if (content.size() > READ_LIMIT)
+      ADD_FAILURE() << name << " is larger than " << READ_LIMIT << " bytes";
+   return content;
 }
 
 void write_file(const char *name, const std::string &content)

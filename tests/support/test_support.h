@@ -20,6 +20,7 @@ int off_colour(int x1, int y1, int x2, int y2, int colour);
 void pin_time(time_t now);
 void unpin_time();
 
-// Whole content of a file of the current directory, "" when there is none.
+// Whole content of a file of the current directory, "" when there is none; a name that is not a
+// regular file, or a file of more than some megabytes, fails the test.
 std::string read_file(const char *name);
 void write_file(const char *name, const std::string &content);
