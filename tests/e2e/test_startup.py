@@ -5,10 +5,12 @@ import random
 import shutil
 import struct
 
-from rig import case, pictures
+from rig import case, model, pictures
 from rig.paths import Paths
 
 REFUSAL = "Mode refused by the test shim"  # the shim's allegro_error text
+# One more object after the last that the game uses: a data object of four bytes.
+EXTRA_OBJECT = b"DATA" + struct.pack(">II", 4, 4) + b"more"
 
 
 def install_copy(folder, game_dat=None):
@@ -79,6 +81,15 @@ class StartUp(case.GameTest):
         self.quit(game)
         self.assertEqual(sorted(os.listdir(here)), ["game.cfg", "screen.bmp"])
         self.assertEqual(sorted(os.listdir(install)), ["game.dat", "mines"])
+
+    def test_objects_after_the_catalogue_are_no_reason_to_refuse_game_dat(self):
+        with open(Paths.game_dat, "rb") as f:
+            more = rebuilt(f.read(), lambda objects: objects + [("", EXTRA_OBJECT)])
+        game = self.start(program=install_copy(os.path.join(self.workdir, "more"), more))
+        shot = game.wait_ready()
+        self.assertShot(shot, "face_normal", model.face_x(8), model.FACE_Y)
+        self.assertShot(shot, "cell_covered", *model.cell_position(0, 0))
+        self.quit(game)
 
     def test_without_game_dat_it_names_the_path_and_sets_no_mode(self):
         program = install_copy(os.path.join(self.workdir, "alone"))
