@@ -9,7 +9,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX     ?= /usr/local
 
 # Everything the build, the tests and the benchmarks use.
-PACKAGES = g++ make cmake pkg-config liballegro4-dev libgtest-dev libgmock-dev \
+PACKAGES = g++ make cmake pkg-config liballegro4-dev libpng-dev libgtest-dev libgmock-dev \
            libbenchmark-dev xvfb xdotool xauth python3 clang libclang-rt-14-dev \
            clang-tidy cppcheck clang-format imagemagick pyflakes3
 

@@ -1,4 +1,4 @@
-// A minimal PNG writer: 8-bit RGBA, stored (uncompressed) deflate blocks.
+// PNG files through libpng: 8-bit RGBA, compressed as tightly as zlib goes.
 #pragma once
 
 #include <cstdint>
