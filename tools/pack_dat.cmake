@@ -1,5 +1,7 @@
 # Packs the pictures of ART_DIR into OUTPUT with DAT, in the order their names sort.
-# The palette's file name holds "palette"; dat takes every other file as a picture.
+# The palette's file name holds "palette"; dat takes every other file as a picture. The palette
+# goes in as the object's own bytes, written by PALETTE_TOOL, so that its pad bytes are ours: dat
+# takes a file that is no picture as it stands.
 file(GLOB pictures LIST_DIRECTORIES false ${ART_DIR}/*.bmp)
 list(SORT pictures)
 file(REMOVE ${OUTPUT})
@@ -20,6 +22,12 @@ foreach(file IN LISTS pictures)
   get_filename_component(name "${file}" NAME)
   if(name MATCHES "palette")
     set(type PAL)
+    string(REGEX REPLACE "\\.bmp$" ".pal" object "${file}")
+    execute_process(COMMAND ${PALETTE_TOOL} ${file} ${object} RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "no palette object from ${file}")
+    endif()
+    set(file "${object}")
   else()
     set(type BMP)
   endif()
