@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <vector>
 
 #include "art_palette.h"
@@ -11,6 +13,9 @@
 
 static constexpr std::array<int, 8> icon_sizes = {16, 22, 24, 32, 48, 64, 128, 256};
 static constexpr int SAMPLES = 4;   // per pixel and axis, for smooth edges
+// The icon the game's own window carries under X11, where a mask is either on or off.
+static constexpr int WINDOW_ICON = 48;
+static constexpr uint8_t OPAQUE_FROM = 128;
 
 // The face in units of its radius, centred at the origin, y growing downwards.
 static constexpr double EYE_X = 0.34, EYE_Y = -0.26, EYE_RX = 0.11, EYE_RY = 0.17;
@@ -143,6 +148,48 @@ static std::vector<uint8_t> render_face(int size, const RGB *pal)
    return rgba;
 }
 
+// XPM is C source: the game includes this file and hands the array to Allegro.
+static int write_xpm(const std::string &path, int size, const std::vector<uint8_t> &rgba)
+{
+   static constexpr char symbols[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+   static constexpr int symbol_count = sizeof symbols - 1;
+   static constexpr char see_through[] = "  ";
+
+   // Colours are numbered in the order of their first pixel.
+   std::map<uint32_t, int> numbers;
+   std::vector<uint32_t> colours;
+   for (size_t i = 0; i < rgba.size(); i += 4) {
+      if (rgba[i + 3] < OPAQUE_FROM)
+         continue;
+      uint32_t rgb = static_cast<uint32_t>(rgba[i]) << 16 | rgba[i + 1] << 8 | rgba[i + 2];
+      if (numbers.emplace(rgb, static_cast<int>(colours.size())).second)
+         colours.push_back(rgb);
+   }
+   if (colours.size() >= static_cast<size_t>(symbol_count) * symbol_count)
+      return -1;
+   auto code = [](int n) { return std::string{symbols[n / symbol_count], symbols[n % symbol_count]}; };
+
+   FILE *f = fopen(path.c_str(), "w");
+   if (!f)
+      return -1;
+   fprintf(f, "/* XPM */\nstatic const char *mines_icon_xpm[] = {\n");
+   fprintf(f, "\"%d %d %zu 2\",\n", size, size, colours.size() + 1);
+   fprintf(f, "\"%s c None\",\n", see_through);
+   for (size_t n = 0; n < colours.size(); n++)
+      fprintf(f, "\"%s c #%06X\",\n", code(static_cast<int>(n)).c_str(), static_cast<unsigned>(colours[n]));
+   for (int y = 0; y < size; y++) {
+      std::string row;
+      for (int x = 0; x < size; x++) {
+         size_t i = (static_cast<size_t>(y) * size + x) * 4;
+         uint32_t rgb = static_cast<uint32_t>(rgba[i]) << 16 | rgba[i + 1] << 8 | rgba[i + 2];
+         row += rgba[i + 3] < OPAQUE_FROM ? see_through : code(numbers[rgb]);
+      }
+      fprintf(f, "\"%s\"%s\n", row.c_str(), y + 1 < size ? "," : "");
+   }
+   fprintf(f, "};\n");
+   return fclose(f) == 0 ? 0 : -1;
+}
+
 int write_icons(const std::string &folder, const RGB *pal)
 {
    for (int size : icon_sizes) {
@@ -152,5 +199,5 @@ int write_icons(const std::string &folder, const RGB *pal)
       if (failed || write_png((dir + "/mines.png").c_str(), size, size, render_face(size, pal)) != 0)
          return -1;
    }
-   return 0;
+   return write_xpm(folder + "/mines.xpm", WINDOW_ICON, render_face(WINDOW_ICON, pal));
 }

@@ -4,5 +4,7 @@
 #include <allegro.h>
 #include <string>
 
-// Writes <folder>/<N>x<N>/mines.png for every icon size; 0 on success, -1 on failure.
+// Writes <folder>/<N>x<N>/mines.png for every icon size of the desktop's theme, and
+// <folder>/mines.xpm, the window's own icon that the game is built with; 0 on success, -1 on
+// failure.
 int write_icons(const std::string &folder, const RGB *pal);

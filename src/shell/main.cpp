@@ -5,6 +5,7 @@
 #include "game/game.h"
 #include "game_state.h"
 #include "shell/datafile.h"
+#include "shell/desktop.h"
 #include "shell/frame.h"
 #include "shell/keys.h"
 #include "shell/main_loop.h"
@@ -17,11 +18,13 @@ int main(int argc, char **argv)
    (void)argc;
    init_game_state();
 
+   prepare_window();
    // Without a display the next Allegro call would crash.
    if (allegro_init() != 0) {
       fprintf(stderr, "No display could be opened: %s\n", allegro_error);
       return 1;
    }
+   name_window();
    install_keyboard();
    install_mouse();
    install_timer();
