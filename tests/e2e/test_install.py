@@ -1,6 +1,6 @@
 """The installed game: `cmake --install` into a staging folder, the `mines` command started from
-elsewhere (and from the desktop), the desktop entry, the manual page, the icons, and the list of
-installed files that uninstalling relies on."""
+elsewhere (and from the desktop), the desktop entry with its full-screen action, the manual page, the
+icons, and the list of installed files that uninstalling relies on."""
 
 import os
 import shutil
@@ -13,6 +13,7 @@ from rig import case
 from rig.paths import Paths, tool_environment
 
 PREFIX = "/usr/local"
+VERSION = "1.0"
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 # Bytes per pixel of 8-bit PNG colour types: grey, RGB, palette, grey and alpha, RGBA.
 PNG_CHANNELS = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}
@@ -51,8 +52,9 @@ def decode_png(data):
 
 
 def desktop_entry(text):
-    """The keys of the [Desktop Entry] group; raises ValueError on a line that is neither a
-    comment, a group header nor a key, or on a key given twice."""
+    """The groups of a desktop entry, each a dict of its keys; raises ValueError on a line that
+    is neither a comment, a group header nor a key, on a key given twice, or without a
+    [Desktop Entry] group."""
     groups, group = {}, None
     for number, line in enumerate(text.splitlines(), 1):
         if not line.strip() or line.startswith("#"):
@@ -70,7 +72,7 @@ def desktop_entry(text):
         group[key] = value.strip()
     if "Desktop Entry" not in groups:
         raise ValueError("no [Desktop Entry] group")
-    return groups["Desktop Entry"]
+    return groups
 
 
 def files_under(folder):
@@ -166,7 +168,8 @@ class Installed(case.GameTest):
 
     def test_desktop_entry_manual_page_and_icons(self):
         with open(self.installed("share", "applications", "mines.desktop")) as f:
-            entry = desktop_entry(f.read())
+            groups = desktop_entry(f.read())
+        entry = groups["Desktop Entry"]
         self.assertEqual(entry.get("Type"), "Application")
         self.assertTrue(entry.get("Name"))
         self.assertEqual(entry.get("Icon"), "mines")
@@ -174,11 +177,24 @@ class Installed(case.GameTest):
         self.assertEqual(exec_words[:1], ["mines"], "Exec starts another command")
         self.assertIn("--desktop", exec_words)
         self.assertEqual(entry.get("Terminal", "false"), "false")
+        # The taskbar matches the game's window to the entry by the window's class.
+        self.assertEqual(entry.get("StartupWMClass"), "Mines")
+        actions = [a for a in entry.get("Actions", "").split(";") if a]
+        self.assertEqual(len(actions), 1, "one action, the full screen")
+        action = groups.get("Desktop Action " + actions[0], {})
+        self.assertEqual(action.get("Name"), "Full screen")
+        action_words = action.get("Exec", "").split()
+        self.assertEqual(action_words[:1], ["mines"])
+        self.assertIn("--fullscreen", action_words)
+        self.assertIn("--desktop", action_words)
 
         page = self.installed("share", "man", "man6", "mines.6")
         with open(page) as f:
-            header = f.readline().split()
-        self.assertEqual(header[:3], [".TH", "MINES", "6"])
+            text = f.read()
+        self.assertEqual(text.split()[:3], [".TH", "MINES", "6"])
+        self.assertIn('"Mines %s"' % VERSION, text.splitlines()[0])
+        for option in ("desktop", "window", "fullscreen"):
+            self.assertIn(".B \\-\\-" + option, text, "the manual page leaves out --" + option)
         if shutil.which("groff"):
             render = subprocess.run(["groff", "-man", "-Tutf8", "-ww", "-z", page],
                                     capture_output=True, text=True, timeout=60)
