@@ -1,12 +1,14 @@
 """The installed game: `cmake --install` into a staging folder, the `mines` command started from
-elsewhere (and from the desktop), the desktop entry with its full-screen action, the manual page, the
-icons, and the list of installed files that uninstalling relies on."""
+elsewhere (and from the desktop), the desktop entry with its full-screen action, the metainfo for
+software centres, the manual page, the icons, and the list of installed files that uninstalling
+relies on."""
 
 import os
 import shutil
 import struct
 import subprocess
 import tempfile
+import xml.etree.ElementTree as ElementTree
 import zlib
 
 from rig import case
@@ -166,7 +168,7 @@ class Installed(case.GameTest):
                 self.assertEqual(self.listing(data), ["game.cfg", "screen.bmp"])
                 self.assertEqual(self.listing(here), [])
 
-    def test_desktop_entry_manual_page_and_icons(self):
+    def test_desktop_entry_metainfo_manual_page_and_icons(self):
         with open(self.installed("share", "applications", "mines.desktop")) as f:
             groups = desktop_entry(f.read())
         entry = groups["Desktop Entry"]
@@ -187,6 +189,22 @@ class Installed(case.GameTest):
         self.assertEqual(action_words[:1], ["mines"])
         self.assertIn("--fullscreen", action_words)
         self.assertIn("--desktop", action_words)
+
+        metainfo = self.listing(self.installed("share", "metainfo"))
+        self.assertEqual(len(metainfo), 1)
+        component = ElementTree.parse(self.installed("share", "metainfo", metainfo[0])).getroot()
+        self.assertEqual(component.get("type"), "desktop-application")
+        self.assertEqual(metainfo[0], component.findtext("id") + ".metainfo.xml")
+        self.assertEqual(component.findtext("name"), entry["Name"])
+        launchable = component.find("launchable")
+        self.assertEqual((launchable.get("type"), launchable.text), ("desktop-id", "mines.desktop"))
+        self.assertIn("Game", [c.text for c in component.iter("category")])
+        self.assertIsNotNone(component.find("content_rating"))
+        self.assertEqual([r.get("version") for r in component.iter("release")], [VERSION])
+        # The tree's own checks: the metainfo where centres look, and its launchable installed.
+        tree = subprocess.run(["appstreamcli", "validate-tree", "--no-net", self.root],
+                              capture_output=True, text=True, timeout=60)
+        self.assertEqual(tree.returncode, 0, tree.stdout + tree.stderr)
 
         page = self.installed("share", "man", "man6", "mines.6")
         with open(page) as f:
