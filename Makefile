@@ -93,7 +93,8 @@ uninstall:
 deb: setup
 	$(SUDO) apt-get install -y -qq --no-install-recommends debhelper dpkg-dev lintian
 	dpkg-buildpackage -us -uc -b
-	lintian --fail-on error ../mines_*.deb
+	# Nothing but the first upload's warning, that it closes no bug report.
+	lintian -I --fail-on error,warning,info --suppress-tags initial-upload-closes-no-bugs ../mines_*.deb
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
