@@ -6,47 +6,91 @@
 
 #include "game_state.h"
 
+// One row per object of game.dat, in index order: its index, its name in the code, its kind and
+// size, and the art tool's call that draws it into `bmp`. The game expands every column but the
+// last; only the art tool expands that one, so the game never links the art. The art tool names
+// each picture's file after the row's name, as 00_cell_covered.bmp.
+// clang-format off
+#define GAME_OBJECTS(X)                                                                    \
+   X(0,  OBJ_CELL_COVERED,      DAT_BITMAP,  20,  20,  draw_cell_covered(bmp))             \
+   X(1,  OBJ_CANCEL_UP,         DAT_BITMAP,  46,  17,  button_picture(bmp, "Cancel", 0))   \
+   X(2,  OBJ_CANCEL_DOWN,       DAT_BITMAP,  46,  17,  button_picture(bmp, "Cancel", -1))  \
+   X(3,  OBJ_OK_UP,             DAT_BITMAP,  46,  17,  button_picture(bmp, "OK", 0))       \
+   X(4,  OBJ_OK_DOWN,           DAT_BITMAP,  46,  17,  button_picture(bmp, "OK", -1))      \
+   X(5,  OBJ_CELL_OPEN,         DAT_BITMAP,  20,  20,  draw_cell_open(bmp))                \
+   X(6,  OBJ_RESET_UP,          DAT_BITMAP,  92,  17,  button_picture(bmp, "Reset", 0))    \
+   X(7,  OBJ_RESET_DOWN,        DAT_BITMAP,  92,  17,  button_picture(bmp, "Reset", -1))   \
+   X(8,  OBJ_CHECK_MARK,        DAT_BITMAP,  10,  10,  draw_check_mark(bmp))               \
+   X(9,  OBJ_CUSTOM_DIALOG,     DAT_BITMAP,  128, 128, draw_custom_dialog(bmp))            \
+   X(10, OBJ_CELL_8,            DAT_BITMAP,  20,  20,  draw_cell_number(bmp, 8))           \
+   X(11, OBJ_CELL_5,            DAT_BITMAP,  20,  20,  draw_cell_number(bmp, 5))           \
+   X(12, OBJ_CELL_FLAG,         DAT_BITMAP,  20,  20,  draw_cell_flag(bmp))                \
+   X(13, OBJ_CELL_4,            DAT_BITMAP,  20,  20,  draw_cell_number(bmp, 4))           \
+   X(14, OBJ_GAME_MENU,         DAT_BITMAP,  91,  170, draw_game_menu(bmp))                \
+   X(15, OBJ_SECOND_MENU,       DAT_BITMAP,  94,  54,  draw_second_menu(bmp))              \
+   X(16, OBJ_LED_0,             DAT_BITMAP,  15,  20,  draw_led_digit(bmp, 0))             \
+   X(17, OBJ_LED_1,             DAT_BITMAP,  15,  20,  draw_led_digit(bmp, 1))             \
+   X(18, OBJ_LED_2,             DAT_BITMAP,  15,  20,  draw_led_digit(bmp, 2))             \
+   X(19, OBJ_LED_3,             DAT_BITMAP,  15,  20,  draw_led_digit(bmp, 3))             \
+   X(20, OBJ_LED_4,             DAT_BITMAP,  15,  20,  draw_led_digit(bmp, 4))             \
+   X(21, OBJ_LED_5,             DAT_BITMAP,  15,  20,  draw_led_digit(bmp, 5))             \
+   X(22, OBJ_LED_6,             DAT_BITMAP,  15,  20,  draw_led_digit(bmp, 6))             \
+   X(23, OBJ_LED_7,             DAT_BITMAP,  15,  20,  draw_led_digit(bmp, 7))             \
+   X(24, OBJ_LED_8,             DAT_BITMAP,  15,  20,  draw_led_digit(bmp, 8))             \
+   X(25, OBJ_LED_9,             DAT_BITMAP,  15,  20,  draw_led_digit(bmp, 9))             \
+   X(26, OBJ_LED_BLANK,         DAT_BITMAP,  15,  20,  draw_led_digit(bmp, LED_BLANK))     \
+   X(27, OBJ_MENU_BAR,          DAT_BITMAP,  90,  15,  draw_menu_bar(bmp, TITLE_NONE))     \
+   X(28, OBJ_CELL_MINE,         DAT_BITMAP,  20,  20,  draw_cell_mine(bmp))                \
+   X(29, OBJ_MENU_BAR_FIRST,    DAT_BITMAP,  90,  15,  draw_menu_bar(bmp, TITLE_FIRST))    \
+   X(30, OBJ_MENU_BAR_SECOND,   DAT_BITMAP,  90,  15,  draw_menu_bar(bmp, TITLE_SECOND))   \
+   X(31, OBJ_PALETTE,           DAT_PALETTE, 0,   0,   draw_palette_swatch(bmp))           \
+   X(32, OBJ_CELL_1,            DAT_BITMAP,  20,  20,  draw_cell_number(bmp, 1))           \
+   X(33, OBJ_CELL_QUESTION,     DAT_BITMAP,  20,  20,  draw_cell_question(bmp))            \
+   X(34, OBJ_BEST_TIMES_DIALOG, DAT_BITMAP,  320, 160, draw_best_times_dialog(bmp))        \
+   X(35, OBJ_CELL_EXPLODED,     DAT_BITMAP,  20,  20,  draw_cell_exploded(bmp))            \
+   X(36, OBJ_RECORD_DIALOG,     DAT_BITMAP,  250, 100, draw_record_dialog(bmp))            \
+   X(37, OBJ_CELL_7,            DAT_BITMAP,  20,  20,  draw_cell_number(bmp, 7))           \
+   X(38, OBJ_CELL_6,            DAT_BITMAP,  20,  20,  draw_cell_number(bmp, 6))           \
+   X(39, OBJ_FACE_NORMAL,       DAT_BITMAP,  30,  30,  draw_face(bmp, FACE_SMILE))         \
+   X(40, OBJ_FACE_CELL_PRESSED, DAT_BITMAP,  30,  30,  draw_face(bmp, FACE_OH))            \
+   X(41, OBJ_FACE_PRESSED,      DAT_BITMAP,  30,  30,  draw_face(bmp, FACE_SMILE_PRESSED)) \
+   X(42, OBJ_FACE_LOST,         DAT_BITMAP,  30,  30,  draw_face(bmp, FACE_LOST))          \
+   X(43, OBJ_FACE_WON,          DAT_BITMAP,  30,  30,  draw_face(bmp, FACE_WON))           \
+   X(44, OBJ_CELL_3,            DAT_BITMAP,  20,  20,  draw_cell_number(bmp, 3))           \
+   X(45, OBJ_CELL_2,            DAT_BITMAP,  20,  20,  draw_cell_number(bmp, 2))           \
+   X(46, OBJ_CELL_WRONG_FLAG,   DAT_BITMAP,  20,  20,  draw_cell_wrong_flag(bmp))
+
 enum game_object {
-   OBJ_CELL_COVERED = 0,
-   OBJ_CANCEL_UP = 1,
-   OBJ_CANCEL_DOWN = 2,
-   OBJ_OK_UP = 3,
-   OBJ_OK_DOWN = 4,
-   OBJ_CELL_OPEN = 5,
-   OBJ_RESET_UP = 6,
-   OBJ_RESET_DOWN = 7,
-   OBJ_CHECK_MARK = 8,
-   OBJ_CUSTOM_DIALOG = 9,
-   OBJ_CELL_8 = 10,
-   OBJ_CELL_5 = 11,
-   OBJ_CELL_FLAG = 12,
-   OBJ_CELL_4 = 13,
-   OBJ_GAME_MENU = 14,
-   OBJ_SECOND_MENU = 15,
-   OBJ_LED_0 = 16,   // LED digits 0..9 are 16..25
-   OBJ_LED_BLANK = 26,
-   OBJ_MENU_BAR = 27,
-   OBJ_CELL_MINE = 28,
-   OBJ_MENU_BAR_FIRST = 29,
-   OBJ_MENU_BAR_SECOND = 30,
-   OBJ_PALETTE = 31,
-   OBJ_CELL_1 = 32,
-   OBJ_CELL_QUESTION = 33,
-   OBJ_BEST_TIMES_DIALOG = 34,
-   OBJ_CELL_EXPLODED = 35,
-   OBJ_RECORD_DIALOG = 36,
-   OBJ_CELL_7 = 37,
-   OBJ_CELL_6 = 38,
-   OBJ_FACE_NORMAL = 39,
-   OBJ_FACE_CELL_PRESSED = 40,
-   OBJ_FACE_PRESSED = 41,
-   OBJ_FACE_LOST = 42,
-   OBJ_FACE_WON = 43,
-   OBJ_CELL_3 = 44,
-   OBJ_CELL_2 = 45,
-   OBJ_CELL_WRONG_FLAG = 46,
-   OBJ_COUNT = 47
+#define OBJECT_INDEX(index, name, kind, w, h, art) name = (index),
+   GAME_OBJECTS(OBJECT_INDEX)
+#undef OBJECT_INDEX
+   OBJ_COUNT
 };
+// clang-format on
+
+struct catalogue_entry {
+   int index;
+   int type;           // DAT_BITMAP or DAT_PALETTE
+   int w, h;           // bitmap size; 0 for the palette
+   const char *name;   // as the code spells it
+};
+
+// Kind and size of every object, by index: the art tool builds to it and start-up checks it.
+constexpr std::array<catalogue_entry, OBJ_COUNT> catalogue = {{
+#define CATALOGUE_ENTRY(index, name, kind, w, h, art) {index, kind, w, h, #name},
+    GAME_OBJECTS(CATALOGUE_ENTRY)
+#undef CATALOGUE_ENTRY
+}};
+
+constexpr int catalogue_in_index_order()
+{
+   for (int i = 0; i < OBJ_COUNT; i++) {
+      if (catalogue[i].index != i)
+         return 0;
+   }
+   return -1;
+}
+static_assert(catalogue_in_index_order(), "every index from 0 up has one row, in order");
 
 enum game_colour {
    COL_BLACK = 0,   // cleared screen, text background, drop-down transparency
@@ -59,61 +103,5 @@ enum game_colour {
    COL_CURSOR = 26,
    COL_PANEL = 27
 };
-
-struct catalogue_entry {
-   int type;   // DAT_BITMAP or DAT_PALETTE
-   int w, h;   // bitmap size; 0 for the palette
-};
-
-// Kind and size of every object, by index: the art tool builds to it and start-up checks it.
-constexpr std::array<catalogue_entry, OBJ_COUNT> catalogue = {{
-    {DAT_BITMAP, 20, 20},     // 0 covered cell
-    {DAT_BITMAP, 46, 17},     // 1 cancel raised
-    {DAT_BITMAP, 46, 17},     // 2 cancel pressed
-    {DAT_BITMAP, 46, 17},     // 3 OK raised
-    {DAT_BITMAP, 46, 17},     // 4 OK pressed
-    {DAT_BITMAP, 20, 20},     // 5 opened cell
-    {DAT_BITMAP, 92, 17},     // 6 reset raised
-    {DAT_BITMAP, 92, 17},     // 7 reset pressed
-    {DAT_BITMAP, 10, 10},     // 8 check mark
-    {DAT_BITMAP, 128, 128},   // 9 custom field dialog
-    {DAT_BITMAP, 20, 20},     // 10 cell 8
-    {DAT_BITMAP, 20, 20},     // 11 cell 5
-    {DAT_BITMAP, 20, 20},     // 12 flag
-    {DAT_BITMAP, 20, 20},     // 13 cell 4
-    {DAT_BITMAP, 91, 170},    // 14 game menu
-    {DAT_BITMAP, 94, 54},     // 15 second menu
-    {DAT_BITMAP, 15, 20},     // 16 LED 0
-    {DAT_BITMAP, 15, 20},     // 17 LED 1
-    {DAT_BITMAP, 15, 20},     // 18 LED 2
-    {DAT_BITMAP, 15, 20},     // 19 LED 3
-    {DAT_BITMAP, 15, 20},     // 20 LED 4
-    {DAT_BITMAP, 15, 20},     // 21 LED 5
-    {DAT_BITMAP, 15, 20},     // 22 LED 6
-    {DAT_BITMAP, 15, 20},     // 23 LED 7
-    {DAT_BITMAP, 15, 20},     // 24 LED 8
-    {DAT_BITMAP, 15, 20},     // 25 LED 9
-    {DAT_BITMAP, 15, 20},     // 26 LED blank
-    {DAT_BITMAP, 90, 15},     // 27 menu bar
-    {DAT_BITMAP, 20, 20},     // 28 mine
-    {DAT_BITMAP, 90, 15},     // 29 menu bar, first title lit
-    {DAT_BITMAP, 90, 15},     // 30 menu bar, second title lit
-    {DAT_PALETTE, 0, 0},      // 31 palette
-    {DAT_BITMAP, 20, 20},     // 32 cell 1
-    {DAT_BITMAP, 20, 20},     // 33 question mark
-    {DAT_BITMAP, 320, 160},   // 34 best-times dialog
-    {DAT_BITMAP, 20, 20},     // 35 exploded mine
-    {DAT_BITMAP, 250, 100},   // 36 new-record dialog
-    {DAT_BITMAP, 20, 20},     // 37 cell 7
-    {DAT_BITMAP, 20, 20},     // 38 cell 6
-    {DAT_BITMAP, 30, 30},     // 39 face normal
-    {DAT_BITMAP, 30, 30},     // 40 face while a cell is pressed
-    {DAT_BITMAP, 30, 30},     // 41 face button pressed
-    {DAT_BITMAP, 30, 30},     // 42 face lost
-    {DAT_BITMAP, 30, 30},     // 43 face won
-    {DAT_BITMAP, 20, 20},     // 44 cell 3
-    {DAT_BITMAP, 20, 20},     // 45 cell 2
-    {DAT_BITMAP, 20, 20},     // 46 wrong flag
-}};
 
 inline BITMAP *picture(int index) { return static_cast<BITMAP *>(game_data[index].dat); }

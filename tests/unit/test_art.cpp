@@ -89,6 +89,7 @@ TEST(art_catalogue, every_object_has_the_kind_and_size_the_game_draws_with)
    std::set<int> seen;
    for (const group &g : sizes) {
       for (int index : g.objects) {
+         SCOPED_TRACE(catalogue[index].name);
          EXPECT_EQ(catalogue[index].type, DAT_BITMAP) << index;
          EXPECT_EQ(catalogue[index].w, g.w) << index;
          EXPECT_EQ(catalogue[index].h, g.h) << index;
@@ -303,7 +304,8 @@ TEST(art_pictures, pictures_that_the_game_tells_apart_differ)
        {OBJ_CELL_COVERED, OBJ_CELL_OPEN, OBJ_CELL_1, OBJ_CELL_2, OBJ_CELL_3, OBJ_CELL_4, OBJ_CELL_5,
         OBJ_CELL_6, OBJ_CELL_7, OBJ_CELL_8, OBJ_CELL_MINE, OBJ_CELL_FLAG, OBJ_CELL_QUESTION,
         OBJ_CELL_WRONG_FLAG, OBJ_CELL_EXPLODED},
-       {16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26},
+       {OBJ_LED_0, OBJ_LED_1, OBJ_LED_2, OBJ_LED_3, OBJ_LED_4, OBJ_LED_5, OBJ_LED_6, OBJ_LED_7, OBJ_LED_8,
+        OBJ_LED_9, OBJ_LED_BLANK},
        {OBJ_FACE_NORMAL, OBJ_FACE_CELL_PRESSED, OBJ_FACE_PRESSED, OBJ_FACE_LOST, OBJ_FACE_WON},
        {OBJ_OK_UP, OBJ_OK_DOWN, OBJ_CANCEL_UP, OBJ_CANCEL_DOWN},
        {OBJ_RESET_UP, OBJ_RESET_DOWN},
@@ -312,7 +314,7 @@ TEST(art_pictures, pictures_that_the_game_tells_apart_differ)
       for (size_t i = 0; i < family.size(); i++) {
          for (size_t j = i + 1; j < family.size(); j++)
             EXPECT_FALSE(pixels_equal(picture(family[i]), picture(family[j])))
-                << family[i] << " " << family[j];
+                << catalogue[family[i]].name << " " << catalogue[family[j]].name;
       }
    }
 }
@@ -353,7 +355,7 @@ TEST(art_pictures, led_digits_share_one_segment_layout)
    int back = getpixel(blank, 0, 0);
    std::set<int> blank_colours, eight_colours;
    for_each_pixel(OBJ_LED_BLANK, {0, 0, 14, 19}, [&](int c, int, int) { blank_colours.insert(c); });
-   for_each_pixel(OBJ_LED_0 + 8, {0, 0, 14, 19}, [&](int c, int, int) { eight_colours.insert(c); });
+   for_each_pixel(OBJ_LED_8, {0, 0, 14, 19}, [&](int c, int, int) { eight_colours.insert(c); });
    ASSERT_EQ(blank_colours.size(), 2u) << "the blank digit shows every segment unlit";
    ASSERT_EQ(eight_colours.size(), 2u) << "an 8 lights every segment";
    int unlit = *blank_colours.begin() == back ? *blank_colours.rbegin() : *blank_colours.begin();
