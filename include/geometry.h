@@ -2,6 +2,7 @@
 #pragma once
 
 #include "game_state.h"
+#include "layout.h"
 
 constexpr int CELL_SIZE = 20;             // a cell is a square picture of this side
 constexpr int FIELD_LEFT = 5;             // x of the left edge of cell column 0
@@ -9,9 +10,8 @@ constexpr int FIELD_TOP = 51;             // y of the top edge of cell row 0
 constexpr int FRAME_RIGHT_MARGIN = 10;    // window right edge = cols * CELL_SIZE + this
 constexpr int FRAME_BOTTOM_MARGIN = 55;   // window bottom edge = rows * CELL_SIZE + this
 
-constexpr int MENU_BAR_BOTTOM = 14;   // the menu strip covers y 0..14
-constexpr int FRAME_TOP = 15;         // first row of the window frame
-constexpr int PANEL_LEFT = 2;         // the panel starts inside the two-pixel frame
+constexpr int FRAME_TOP = 15;   // first row of the window frame
+constexpr int PANEL_LEFT = 2;   // the panel starts inside the two-pixel frame
 constexpr int PANEL_TOP = 17;
 constexpr int FRAME_EDGE = 2;   // frame edges are two pixels wide
 
@@ -24,8 +24,6 @@ constexpr int CLOCK_FROM_RIGHT = 50;   // the clock starts this far left of the 
 constexpr int LED_DIGIT_W = 15;
 constexpr int LED_DIGIT_H = 20;
 constexpr int LED_DIGITS = 3;
-
-constexpr int MENU_BAR_W = 90;   // width of the bar picture
 
 inline int window_right() { return cols * CELL_SIZE + FRAME_RIGHT_MARGIN; }
 inline int window_bottom() { return rows * CELL_SIZE + FRAME_BOTTOM_MARGIN; }
@@ -48,4 +46,10 @@ inline int pointer_row(int y) { return (y - FIELD_TOP - 1) / CELL_SIZE; }
 inline int over_button(int bx, int by, int w, int h, int x, int y)
 {
    return (x > bx && x <= bx + w && y > by && y <= by + h) ? -1 : 0;
+}
+
+// Whether the pointer lies in `b`; like every test of the mouse, it reads the position afresh.
+inline int pointer_in(const box &b)
+{
+   return (mouse_x >= b.x1 && mouse_x <= b.x2 && mouse_y >= b.y1 && mouse_y <= b.y2) ? -1 : 0;
 }

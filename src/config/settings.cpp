@@ -5,13 +5,9 @@
 #include <sys/stat.h>
 
 #include "game_state.h"
+#include "layout.h"
 
 static constexpr const char *SETTINGS_TEMP_FILE = "game.tmp";
-
-// Limits of a field the custom dialog could have made; a hand-edited file is held to them.
-static constexpr int MIN_SIDE = 7;
-static constexpr int MAX_COLS = 50;
-static constexpr int MAX_ROWS = 35;
 
 static int clamp(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
 
@@ -55,8 +51,9 @@ void load_settings()
    }
    fclose(f);
 
-   cols = clamp(cols, MIN_SIDE, MAX_COLS);
-   rows = clamp(rows, MIN_SIDE, MAX_ROWS);
+   // A hand-edited file is held to a field the custom dialog could have made.
+   cols = clamp(cols, FEWEST_CELLS_A_SIDE, MOST_COLS);
+   rows = clamp(rows, FEWEST_CELLS_A_SIDE, MOST_ROWS);
    mine_total = clamp(mine_total, 1, rows * cols);
    if (level < LEVEL_CUSTOM || level > LEVEL_EXPERT)
       level = LEVEL_BEGINNER;

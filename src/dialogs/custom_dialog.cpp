@@ -1,11 +1,11 @@
 #include "dialogs/custom_dialog.h"
 
-#include <array>
 #include <cstdlib>
 #include <cstring>
 
 #include "game_state.h"
 #include "geometry.h"
+#include "layout.h"
 #include "mouse_buttons.h"
 #include "resources.h"
 #include "shell/frame.h"
@@ -15,48 +15,13 @@ static constexpr int DIALOG_SIZE = catalogue[OBJ_CUSTOM_DIALOG].w;   // a square
 
 static constexpr int BUTTON_W = catalogue[OBJ_OK_UP].w;
 static constexpr int BUTTON_H = catalogue[OBJ_OK_UP].h;
-static constexpr int ACCEPT_X = 10;
-static constexpr int CANCEL_X = 70;
-static constexpr int BUTTONS_Y = 100;
 
-static constexpr int FIELD_LEFT_X = 60;   // the field areas, all inclusive
-static constexpr int FIELD_RIGHT_X = 93;
-static constexpr int TEXT_X = 64;
-static constexpr int CURSOR_X = 62;
-static constexpr int CURSOR_LENGTH = 10;
-
-static constexpr int MOST_DIGITS = 3;
+static constexpr int MOST_DIGITS = custom_fields[MINES_FIELD].length;   // the longest field
 static constexpr unsigned CHARACTER_BITS = 0xff;   // readkey() keeps the character in its low byte
-
-static constexpr int FEWEST_CELLS_A_SIDE = 7;
-
-// Positions are relative to the dialog's top-left corner.
-struct entry_field {
-   int length;   // most characters
-   int area_top, area_bottom;
-   int cursor_top;
-   int text_y;
-   int blank_x, blank_y;   // where Delete prints its spaces
-};
-
-enum { ROWS_FIELD, COLUMNS_FIELD, MINES_FIELD, FIELD_COUNT };
-
-static constexpr std::array<entry_field, FIELD_COUNT> fields = {{
-    {2, 7, 19, 8, 9, 64, 9},
-    {2, 27, 38, 27, 28, 63, 28},
-    {3, 45, 56, 45, 47, 63, 46},
-}};
-
-struct size_limit {
-   int screen_w;
-   int most_cols, most_rows;   // the window still fits on the screen
-};
-
-static constexpr std::array<size_limit, 3> limits = {{{640, 31, 21}, {800, 39, 27}, {1024, 50, 35}}};
 
 static void draw_cursor(int x, int top, int colour)
 {
-   draw_hidden([&] { vline(back_buffer, x, top, top + CURSOR_LENGTH - 1, colour); });
+   draw_hidden([&] { vline(back_buffer, x, top, top + CUSTOM_CURSOR_LENGTH - 1, colour); });
 }
 
 static void print_field(int x, int y, const char *text)
@@ -75,7 +40,7 @@ static int press_button(int raised, int pressed, int bx, int by)
 }
 
 // Digits are appended while they fit; otherwise, with Delete held, the first character goes.
-static void type_key(char *text, const entry_field &f, int x, int y)
+static void type_key(char *text, const custom_field &f, int x, int y)
 {
    int c = readkey() & CHARACTER_BITS;
    int used = static_cast<int>(strlen(text));
@@ -99,7 +64,7 @@ static void apply_values(const char *rows_text, const char *cols_text, const cha
    int new_rows = atoi(rows_text);
    int new_mines = atoi(mines_text);
 
-   for (const size_limit &l : limits)
+   for (const size_limit &l : custom_limits)
       if (screen_w == l.screen_w) {
          if (new_cols > l.most_cols)
             new_cols = l.most_cols;
@@ -129,35 +94,36 @@ int custom_field_dialog()
 
    draw_hidden([&] {
       draw_picture(OBJ_CUSTOM_DIALOG, x, y);
-      draw_picture(OBJ_OK_UP, x + ACCEPT_X, y + BUTTONS_Y);
-      draw_picture(OBJ_CANCEL_UP, x + CANCEL_X, y + BUTTONS_Y);
+      draw_picture(OBJ_OK_UP, x + CUSTOM_OK_X, y + CUSTOM_BUTTONS_Y);
+      draw_picture(OBJ_CANCEL_UP, x + CUSTOM_CANCEL_X, y + CUSTOM_BUTTONS_Y);
    });
 
    for (;;) {
       for (int i = 0; i < FIELD_COUNT; i++)
-         if (mouse_b == BUTTON_LEFT && mouse_x >= x + FIELD_LEFT_X && mouse_x <= x + FIELD_RIGHT_X &&
-             mouse_y >= y + fields[i].area_top && mouse_y <= y + fields[i].area_bottom) {
-            draw_cursor(x + CURSOR_X, y + fields[selected].cursor_top, COL_MENU_TEXT);
+         if (mouse_b == BUTTON_LEFT && mouse_x >= x + CUSTOM_FIELD_LEFT &&
+             mouse_x <= x + CUSTOM_FIELD_RIGHT && mouse_y >= y + custom_fields[i].area_top &&
+             mouse_y <= y + custom_fields[i].area_bottom) {
+            draw_cursor(x + CUSTOM_CURSOR_X, y + custom_fields[selected].cursor_top, COL_MENU_TEXT);
             selected = i;
          }
-      draw_cursor(x + CURSOR_X, y + fields[selected].cursor_top, COL_CURSOR);
+      draw_cursor(x + CUSTOM_CURSOR_X, y + custom_fields[selected].cursor_top, COL_CURSOR);
 
       if (keypressed())
-         type_key(texts[selected], fields[selected], x, y);
+         type_key(texts[selected], custom_fields[selected], x, y);
 
       if (mouse_b == BUTTON_LEFT &&
-          over_button(x + ACCEPT_X, y + BUTTONS_Y, BUTTON_W, BUTTON_H, mouse_x, mouse_y) &&
-          press_button(OBJ_OK_UP, OBJ_OK_DOWN, x + ACCEPT_X, y + BUTTONS_Y)) {
+          over_button(x + CUSTOM_OK_X, y + CUSTOM_BUTTONS_Y, BUTTON_W, BUTTON_H, mouse_x, mouse_y) &&
+          press_button(OBJ_OK_UP, OBJ_OK_DOWN, x + CUSTOM_OK_X, y + CUSTOM_BUTTONS_Y)) {
          apply_values(texts[ROWS_FIELD], texts[COLUMNS_FIELD], texts[MINES_FIELD]);
          return -1;
       }
       if (mouse_b == BUTTON_LEFT &&
-          over_button(x + CANCEL_X, y + BUTTONS_Y, BUTTON_W, BUTTON_H, mouse_x, mouse_y) &&
-          press_button(OBJ_CANCEL_UP, OBJ_CANCEL_DOWN, x + CANCEL_X, y + BUTTONS_Y))
+          over_button(x + CUSTOM_CANCEL_X, y + CUSTOM_BUTTONS_Y, BUTTON_W, BUTTON_H, mouse_x, mouse_y) &&
+          press_button(OBJ_CANCEL_UP, OBJ_CANCEL_DOWN, x + CUSTOM_CANCEL_X, y + CUSTOM_BUTTONS_Y))
          return 0;
 
       for (int i = 0; i < FIELD_COUNT; i++)
-         print_field(x + TEXT_X, y + fields[i].text_y, texts[i]);
+         print_field(x + CUSTOM_TEXT_X, y + custom_fields[i].text_y, texts[i]);
       pump_frame();
    }
 }

@@ -6,6 +6,7 @@
 #include "config/settings.h"
 #include "game_state.h"
 #include "geometry.h"
+#include "layout.h"
 #include "mouse_buttons.h"
 #include "resources.h"
 #include "shell/frame.h"
@@ -17,27 +18,20 @@ struct picture_button {
    int raised, pressed;   // game.dat objects
 };
 
-static constexpr picture_button RESET_BUTTON = {60, 120, 92, 17, OBJ_RESET_UP, OBJ_RESET_DOWN};
-static constexpr picture_button BEST_TIMES_OK = {200, 120, 46, 17, OBJ_OK_UP, OBJ_OK_DOWN};
-static constexpr picture_button RECORD_OK = {5, 79, 46, 17, OBJ_OK_UP, OBJ_OK_DOWN};
+static constexpr picture_button RESET_BUTTON = {BEST_TIMES_RESET_X, BEST_TIMES_BUTTONS_Y, 92, 17,
+                                                OBJ_RESET_UP,       OBJ_RESET_DOWN};
+static constexpr picture_button BEST_TIMES_OK = {BEST_TIMES_OK_X, BEST_TIMES_BUTTONS_Y, 46, 17,
+                                                 OBJ_OK_UP,       OBJ_OK_DOWN};
+static constexpr picture_button RECORD_OK = {NEW_RECORD_OK_X, NEW_RECORD_OK_Y, 46, 17,
+                                             OBJ_OK_UP,       OBJ_OK_DOWN};
 
 // Best-times dialog: centred 320 x 160.
 static constexpr int BEST_TIMES_HALF_W = 160;
 static constexpr int BEST_TIMES_HALF_H = 80;
-static constexpr int RECORD_LINE_DX = 110;
-static constexpr std::array<int, RECORD_COUNT> record_line_dy = {38, 63, 86};
 
 // New-record dialog: 250 x 100, its left edge 100 pixels left of the centre.
 static constexpr int NEW_RECORD_FROM_CENTRE_X = 100;
 static constexpr int NEW_RECORD_FROM_CENTRE_Y = 50;
-static constexpr int MESSAGE_DX = 7;
-static constexpr std::array<int, 3> message_dy = {22, 32, 42};
-static constexpr int NAME_DX = 17;
-static constexpr int NAME_DY = 61;
-static constexpr int CURSOR_DX = 15;
-static constexpr int CURSOR_TOP_DY = 60;
-static constexpr int CURSOR_BOTTOM_DY = 69;
-static constexpr const char *NAME_BLANKS = "            ";   // wider than any name, with room to spare
 
 static constexpr int FIRST_NAME_CHAR = 33;   // printable, space excluded
 static constexpr int LAST_NAME_CHAR = 126;
@@ -69,12 +63,11 @@ static int hold_button(const picture_button &b, int x, int y)
    return button_under_pointer(b, x, y);
 }
 
-// Every line covers the same 24 character cells, so a reprint wipes the one before.
 static void print_record_lines(int x, int y)
 {
    for (int i = 0; i < RECORD_COUNT; i++)
-      textprintf_ex(back_buffer, font, x + RECORD_LINE_DX, y + record_line_dy[i], COL_DIALOG_TEXT, COL_BLACK,
-                    "%-3d seconds   %-10s", best_time[i], best_name[i]);
+      textprintf_ex(back_buffer, font, x + RECORD_LINE_X, y + record_lines[i].y, COL_DIALOG_TEXT, COL_BLACK,
+                    RECORD_LINE_FORMAT, best_time[i], best_name[i]);
 }
 
 void best_times_dialog()
@@ -123,16 +116,17 @@ int new_record_dialog(char *name)
    draw_hidden([&] {
       draw_picture(OBJ_RECORD_DIALOG, x, y);
       draw_picture(RECORD_OK.raised, x + RECORD_OK.dx, y + RECORD_OK.dy);
-      textout_ex(back_buffer, font, "You have the fastest time for", x + MESSAGE_DX, y + message_dy[0],
-                 COL_DIALOG_TEXT, COL_BLACK);
-      textprintf_ex(back_buffer, font, x + MESSAGE_DX, y + message_dy[1], COL_DIALOG_TEXT, COL_BLACK,
-                    "the %s level.", level_name);
-      textout_ex(back_buffer, font, "Please type your name.", x + MESSAGE_DX, y + message_dy[2],
-                 COL_DIALOG_TEXT, COL_BLACK);
+      textout_ex(back_buffer, font, "You have the fastest time for", x + NEW_RECORD_MESSAGE_X,
+                 y + new_record_message_y[0], COL_DIALOG_TEXT, COL_BLACK);
+      textprintf_ex(back_buffer, font, x + NEW_RECORD_MESSAGE_X, y + new_record_message_y[1], COL_DIALOG_TEXT,
+                    COL_BLACK, "the %s level.", level_name);
+      textout_ex(back_buffer, font, "Please type your name.", x + NEW_RECORD_MESSAGE_X,
+                 y + new_record_message_y[2], COL_DIALOG_TEXT, COL_BLACK);
    });
 
    for (;;) {
-      vline(back_buffer, x + CURSOR_DX, y + CURSOR_TOP_DY, y + CURSOR_BOTTOM_DY, COL_CURSOR);
+      vline(back_buffer, x + NEW_RECORD_CURSOR_X, y + NEW_RECORD_CURSOR_TOP, y + NEW_RECORD_CURSOR_BOTTOM,
+            COL_CURSOR);
 
       if (keypressed()) {
          // Codes 128..255 come out negative and so fail the printable test.
@@ -145,8 +139,8 @@ int new_record_dialog(char *name)
          if (key[KEY_DEL] && name[0] != '\0') {
             memmove(name, name + 1, strlen(name));
             draw_hidden([&] {
-               textprintf_ex(back_buffer, font, x + NAME_DX, y + NAME_DY, COL_DIALOG_TEXT, COL_BLACK, "%s",
-                             NAME_BLANKS);
+               textprintf_ex(back_buffer, font, x + NEW_RECORD_NAME_X, y + NEW_RECORD_NAME_Y, COL_DIALOG_TEXT,
+                             COL_BLACK, "%s", NAME_BLANKS);
             });
          }
          if (key[KEY_ESC])
@@ -161,7 +155,8 @@ int new_record_dialog(char *name)
          draw_button(RECORD_OK, RECORD_OK.raised, x, y);
       }
 
-      textprintf_ex(back_buffer, font, x + NAME_DX, y + NAME_DY, COL_TYPED_NAME, COL_BLACK, "%s", name);
+      textprintf_ex(back_buffer, font, x + NEW_RECORD_NAME_X, y + NEW_RECORD_NAME_Y, COL_TYPED_NAME,
+                    COL_BLACK, "%s", name);
       pump_frame();
    }
 }

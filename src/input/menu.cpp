@@ -14,7 +14,6 @@
 static constexpr int GAME_MENU = 1;
 static constexpr int HELP_MENU = 2;
 
-static constexpr int TITLE_BOTTOM = 15;               // both titles cover y 0..15
 static constexpr int RELEASE_GUARD_TOP = PANEL_TOP;   // a press held from here down is waited out
 
 // The hit tests redraw either drop-down through the game menu's window.
@@ -26,12 +25,7 @@ static constexpr int LIT_TO = COL_MENU_LIT_BACK;
 static constexpr int LIT_TEXT_FROM = COL_MENU_TEXT;   // ... and its text
 static constexpr int LIT_TEXT_TO = COL_LIGHT_EDGE;
 
-static constexpr int CHECK_X = 1;
 static constexpr int CHECK_SIZE = catalogue[OBJ_CHECK_MARK].w;
-
-struct box {
-   int x1, y1, x2, y2;   // inclusive corners
-};
 
 struct menu_layout {
    box title;
@@ -42,46 +36,20 @@ struct menu_layout {
    int drop_w, drop_h;   // the picture's size, drawn whole on opening
 };
 
-static constexpr box FIRST_TITLE = {0, 0, 42, TITLE_BOTTOM};
-static constexpr box HELP_TITLE = {43, 0, 80, TITLE_BOTTOM};
-
 static constexpr menu_layout game_menu = {FIRST_TITLE,
                                           HELP_TITLE,
-                                          {0, 15, 89, 174},
+                                          GAME_MENU_AREA,
                                           OBJ_MENU_BAR_FIRST,
                                           OBJ_GAME_MENU,
                                           catalogue[OBJ_GAME_MENU].w,
                                           catalogue[OBJ_GAME_MENU].h};
 static constexpr menu_layout help_menu = {HELP_TITLE,
                                           FIRST_TITLE,
-                                          {43, 15, 94, 54},
+                                          HELP_MENU_AREA,
                                           OBJ_MENU_BAR_SECOND,
                                           OBJ_SECOND_MENU,
                                           catalogue[OBJ_SECOND_MENU].w,
                                           catalogue[OBJ_SECOND_MENU].h};
-
-struct menu_row {
-   box hit;
-   box lit;
-};
-
-static constexpr std::array<menu_row, 10> game_rows = {{
-    {{0, 17, 86, 29}, {0, 17, 86, 29}},       // new game
-    {{0, 32, 89, 46}, {0, 32, 86, 46}},       // beginner
-    {{0, 47, 89, 61}, {0, 47, 86, 61}},       // intermediate
-    {{0, 62, 89, 76}, {0, 62, 86, 76}},       // expert
-    {{0, 77, 89, 89}, {0, 77, 86, 89}},       // custom field
-    {{0, 92, 89, 105}, {0, 92, 86, 105}},     // 640x480
-    {{0, 106, 89, 120}, {0, 106, 86, 120}},   // 800x600
-    {{0, 121, 89, 135}, {0, 121, 86, 135}},   // 1024x768
-    {{0, 138, 89, 150}, {0, 138, 86, 150}},   // best times
-    {{0, 153, 89, 165}, {0, 153, 86, 165}},   // exit
-}};
-
-static constexpr std::array<menu_row, 2> help_rows = {{
-    {{45, 17, 87, 29}, {45, 17, 87, 29}},
-    {{45, 32, 87, 45}, {45, 32, 87, 45}},
-}};
 
 static constexpr int ROW_NEW_GAME = 1;
 static constexpr int ROW_FIRST_LEVEL = 2;   // rows 2..4 are the levels 1..3
@@ -100,11 +68,6 @@ static constexpr std::array<screen_mode, 3> modes = {{{640, 480, 94}, {800, 600,
 // Check-mark rows of the levels, indexed by level: custom, beginner, intermediate, expert.
 static constexpr std::array<int, 4> level_check_y = {79, 34, 49, 64};
 
-static int pointer_in(const box &b)
-{
-   return (mouse_x >= b.x1 && mouse_x <= b.x2 && mouse_y >= b.y1 && mouse_y <= b.y2) ? -1 : 0;
-}
-
 static void draw_bar(int index)
 {
    draw_hidden([&] { draw_picture(index, 0, 0); });
@@ -122,26 +85,26 @@ static void highlight(const box &b) { highlight_menu_row(b.x1, b.y1, b.x2, b.y2)
 
 int hit_test_game_menu()
 {
-   int row = row_under_pointer(game_rows);
+   int row = row_under_pointer(game_menu_rows);
    if (row == 0)
       return 0;
    draw_hidden([&] {
       masked_blit(picture(OBJ_GAME_MENU), back_buffer, 0, 0, 0, 0, DROP_DOWN_W, DROP_DOWN_H);
       draw_menu_checks();
-      highlight(game_rows[row - 1].lit);
+      highlight(game_menu_rows[row - 1].lit);
    });
    return row;
 }
 
 int hit_test_help_menu()
 {
-   int row = row_under_pointer(help_rows);
+   int row = row_under_pointer(help_menu_rows);
    if (row == 0)
       return 0;
    draw_hidden([&] {
       // The game menu's window, clipped to this picture: its three rightmost columns keep what was there.
       masked_blit(picture(OBJ_SECOND_MENU), back_buffer, 0, 0, 0, 0, DROP_DOWN_W, DROP_DOWN_H);
-      highlight(help_rows[row - 1].lit);
+      highlight(help_menu_rows[row - 1].lit);
    });
    return row;
 }

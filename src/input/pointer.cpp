@@ -10,10 +10,6 @@
 #include "shell/frame.h"
 #include "view/draw.h"
 
-// The two menu titles side by side; the pointer is handed to the menu bar anywhere on them.
-static constexpr int MENU_TITLES_RIGHT = 80;
-static constexpr int MENU_TITLES_BOTTOM = 15;
-
 // The face square starts one row below the picture's top edge and reaches one column past its right edge.
 static int over_face()
 {
@@ -31,7 +27,7 @@ static void show_face(int index)
 
 void dispatch_pointer()
 {
-   if (mouse_x >= 0 && mouse_x <= MENU_TITLES_RIGHT && mouse_y >= 0 && mouse_y <= MENU_TITLES_BOTTOM) {
+   if (pointer_in(MENU_TITLES)) {
       track_menu_bar();
       return;
    }
