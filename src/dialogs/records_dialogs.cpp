@@ -18,16 +18,21 @@ struct picture_button {
    int raised, pressed;   // game.dat objects
 };
 
-static constexpr picture_button RESET_BUTTON = {BEST_TIMES_RESET_X, BEST_TIMES_BUTTONS_Y, 92, 17,
-                                                OBJ_RESET_UP,       OBJ_RESET_DOWN};
-static constexpr picture_button BEST_TIMES_OK = {BEST_TIMES_OK_X, BEST_TIMES_BUTTONS_Y, 46, 17,
-                                                 OBJ_OK_UP,       OBJ_OK_DOWN};
-static constexpr picture_button RECORD_OK = {NEW_RECORD_OK_X, NEW_RECORD_OK_Y, 46, 17,
-                                             OBJ_OK_UP,       OBJ_OK_DOWN};
+static constexpr picture_button button_at(int dx, int dy, int raised, int pressed)
+{
+   return {dx, dy, catalogue[raised].w, catalogue[raised].h, raised, pressed};
+}
 
-// Best-times dialog: centred 320 x 160.
-static constexpr int BEST_TIMES_HALF_W = 160;
-static constexpr int BEST_TIMES_HALF_H = 80;
+static constexpr picture_button RESET_BUTTON =
+    button_at(BEST_TIMES_RESET_X, BEST_TIMES_BUTTONS_Y, OBJ_RESET_UP, OBJ_RESET_DOWN);
+static constexpr picture_button BEST_TIMES_OK =
+    button_at(BEST_TIMES_OK_X, BEST_TIMES_BUTTONS_Y, OBJ_OK_UP, OBJ_OK_DOWN);
+static constexpr picture_button RECORD_OK =
+    button_at(NEW_RECORD_OK_X, NEW_RECORD_OK_Y, OBJ_OK_UP, OBJ_OK_DOWN);
+
+// The best-times dialog is centred.
+static constexpr int BEST_TIMES_HALF_W = catalogue[OBJ_BEST_TIMES_DIALOG].w / 2;
+static constexpr int BEST_TIMES_HALF_H = catalogue[OBJ_BEST_TIMES_DIALOG].h / 2;
 
 // New-record dialog: 250 x 100, its left edge 100 pixels left of the centre.
 static constexpr int NEW_RECORD_FROM_CENTRE_X = 100;

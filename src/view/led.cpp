@@ -6,7 +6,7 @@
 #include "shell/calendar.h"
 #include "view/draw.h"
 
-static constexpr int BLANK_DIGIT = 10;   // digit value of the blank picture
+static constexpr int BLANK_DIGIT = OBJ_LED_BLANK - OBJ_LED_0;   // digit value of the blank picture
 
 void draw_led_number(int value, int x, int y)
 {
