@@ -2,12 +2,10 @@
 
 #include <cctype>
 #include <cstdio>
-#include <sys/stat.h>
 
 #include "game_state.h"
 #include "layout.h"
-
-static constexpr const char *SETTINGS_TEMP_FILE = "game.tmp";
+#include "shell/file_system.h"
 
 static int clamp(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
 
@@ -59,12 +57,6 @@ void load_settings()
       level = LEVEL_BEGINNER;
 }
 
-static int write_protected(const char *name)
-{
-   struct stat st;
-   return (stat(name, &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) ? -1 : 0;
-}
-
 static int write_values(FILE *f)
 {
    int ok = fprintf(f, "%-4d\n%-4d\n%-2d\n%-2d\n%-3d\n%-1d\n", screen_w, screen_h, cols, rows, mine_total,
@@ -74,19 +66,10 @@ static int write_values(FILE *f)
    return ok ? -1 : 0;
 }
 
-// The new content goes to a temporary file first, so a failed save never truncates the records.
+// The new content replaces the file only once it is whole on the disk, so a failed save loses nothing.
 void save_settings()
 {
-   if (write_protected(SETTINGS_FILE))
-      return;
-
-   FILE *f = fopen(SETTINGS_TEMP_FILE, "wt");
-   if (!f)
-      return;
-   int written = write_values(f);
-   written = (fflush(f) == 0) && written;
-   written = (fclose(f) == 0) && written;
-
-   if (!written || rename(SETTINGS_TEMP_FILE, SETTINGS_FILE) != 0)
-      remove(SETTINGS_TEMP_FILE);
+   file_replacement replacement;
+   if (begin_replacement(&replacement, SETTINGS_FILE))
+      finish_replacement(&replacement, write_values(replacement.file));
 }

@@ -1,14 +1,74 @@
+#include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstring>
+#include <dlfcn.h>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "config/settings.h"
 #include "game_state.h"
 #include "test_support.h"
 
+// The save's flush to the disk and its rename, recorded in order and made to fail on demand.
+static std::vector<std::string> file_calls;
+static int fail_fsync = 0;
+static int fail_rename = 0;
+
+template <typename function> static function next_definition(const char *name)
+{
+   function next;
+   void *symbol = dlsym(RTLD_NEXT, name);
+   memcpy(&next, &symbol, sizeof next);
+   return next;
+}
+
+static std::string descriptor_path(int fd)
+{
+   char link[PATH_MAX];
+   ssize_t length = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), link, sizeof link - 1);
+   return length < 0 ? "?" : std::string(link, length);
+}
+
+extern "C" int fsync(int fd)
+{
+   static auto real = next_definition<int (*)(int)>("fsync");
+   file_calls.push_back("fsync " + descriptor_path(fd));
+   if (fail_fsync) {
+      errno = EIO;
+      return -1;
+   }
+   return real(fd);
+}
+
+extern "C" int rename(const char *from, const char *to) noexcept
+{
+   static auto real = next_definition<int (*)(const char *, const char *)>("rename");
+   file_calls.push_back(std::string("rename ") + from + " " + to);
+   if (fail_rename) {
+      errno = EIO;
+      return -1;
+   }
+   return real(from, to);
+}
+
 namespace {
+
+std::set<std::string> folder_entries()
+{
+   std::set<std::string> names;
+   for (const auto &entry : std::filesystem::directory_iterator("."))
+      names.insert(entry.path().filename().string());
+   return names;
+}
+
+const std::set<std::string> only_game_cfg = {"game.cfg"};
 
 struct settings_values {
    int screen_w, screen_h, cols, rows, mine_total, level;
@@ -59,7 +119,7 @@ TEST_F(settings_file, first_run_defaults_are_written_byte_for_byte)
    apply(first_run);
    save_settings();
    EXPECT_EQ(read_file("game.cfg"), first_run_file);
-   EXPECT_NE(access("game.tmp", F_OK), 0) << "no temporary file may be left behind";
+   EXPECT_EQ(folder_entries(), only_game_cfg) << "no temporary file may be left behind";
 }
 
 TEST_F(settings_file, worked_example_is_written_and_read_back)
@@ -172,23 +232,65 @@ TEST_F(settings_file, windows_line_ends_are_read_too)
    expect_state({640, 480, 9, 9, 11, 0, {5, 6, 7}, {"x", "y", "z"}});
 }
 
-TEST_F(settings_file, a_failed_save_leaves_the_old_file_whole)
+// Limits of the process make real creation and write failures, which root's rights would not.
+struct limit_override {
+   int resource;
+   rlimit saved;
+   limit_override(int which, rlim_t soft) : resource(which)
+   {
+      getrlimit(resource, &saved);
+      rlimit lowered = saved;
+      lowered.rlim_cur = soft;
+      setrlimit(resource, &lowered);
+   }
+   ~limit_override() { setrlimit(resource, &saved); }
+};
+
+TEST_F(settings_file, a_failed_save_leaves_the_old_file_whole_and_nothing_beside_it)
 {
+   const char *cases[] = {"no file can be created", "the writes fail", "the flush to disk fails",
+                          "the rename fails"};
+   signal(SIGXFSZ, SIG_IGN);
+   for (const char *name : cases) {
+      SCOPED_TRACE(name);
+      apply(first_run);
+      save_settings();
+      level = LEVEL_EXPERT;
+
+      if (name == cases[0]) {
+         int lowest_free = dup(0);
+         close(lowest_free);
+         limit_override descriptors(RLIMIT_NOFILE, lowest_free);
+         save_settings();
+      }
+      else if (name == cases[1]) {
+         limit_override file_size(RLIMIT_FSIZE, 16);
+         save_settings();
+      }
+      else {
+         fail_fsync = name == cases[2];
+         fail_rename = name == cases[3];
+         save_settings();
+         fail_fsync = fail_rename = 0;
+      }
+      EXPECT_EQ(read_file("game.cfg"), first_run_file);
+      EXPECT_EQ(folder_entries(), only_game_cfg);
+   }
+   signal(SIGXFSZ, SIG_DFL);
+}
+
+TEST_F(settings_file, the_new_file_is_on_the_disk_before_it_replaces_the_old_one)
+{
+   write_file("game.cfg", "old\n");
    apply(first_run);
+   file_calls.clear();
    save_settings();
-   level = 3;
-
-   // A full disk: the temporary file's writes fail.
-   ASSERT_EQ(symlink("/dev/full", "game.tmp"), 0);
-   save_settings();
+   std::string target = std::filesystem::canonical("game.cfg").string();
+   ASSERT_EQ(file_calls.size(), 2u);
+   std::string temporary = file_calls[0].substr(strlen("fsync "));
+   EXPECT_EQ(file_calls[0], "fsync " + temporary);
+   EXPECT_EQ(file_calls[1], "rename " + temporary + " " + target);
    EXPECT_EQ(read_file("game.cfg"), first_run_file);
-   EXPECT_NE(access("game.tmp", F_OK), 0);
-
-   // A temporary file that cannot be created at all.
-   ASSERT_EQ(mkdir("game.tmp", 0755), 0);
-   save_settings();
-   EXPECT_EQ(read_file("game.cfg"), first_run_file);
-   rmdir("game.tmp");
 }
 
 TEST_F(settings_file, a_write_protected_file_stays_untouched)
@@ -198,7 +300,7 @@ TEST_F(settings_file, a_write_protected_file_stays_untouched)
    apply(first_run);
    save_settings();
    EXPECT_EQ(read_file("game.cfg"), "kept as it is\n");
-   EXPECT_NE(access("game.tmp", F_OK), 0);
+   EXPECT_EQ(folder_entries(), only_game_cfg);
    chmod("game.cfg", 0644);
 }
 

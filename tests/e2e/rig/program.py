@@ -43,7 +43,7 @@ class Game:
     in force is centred."""
 
     def __init__(self, server, workdir, program=None, cfg=None, shim=None, display=True,
-                 time_file=None, preload=True, args=()):
+                 time_file=None, preload=True, args=(), user=None):
         self.server = server
         self.workdir = workdir
         self.program = program or Paths.program
@@ -83,9 +83,12 @@ class Game:
         self.stdout_file = open(os.path.join(self.private, "stdout"), "w+")
         self.stderr_file = open(os.path.join(self.private, "stderr"), "w+")
         self.started = time.monotonic()
+        # `user` runs the program as that user id, with the group of the same number.
+        as_user = {} if user is None else {"user": user, "group": user, "extra_groups": []}
         self.process = subprocess.Popen([self.program] + [str(a) for a in args], cwd=workdir,
                                         env=env, stdin=subprocess.DEVNULL,
-                                        stdout=self.stdout_file, stderr=self.stderr_file)
+                                        stdout=self.stdout_file, stderr=self.stderr_file,
+                                        **as_user)
 
     # --- life cycle
 

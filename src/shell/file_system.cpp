@@ -1,0 +1,134 @@
+#include "shell/file_system.h"
+
+#include <allegro.h>
+#include <cstring>
+
+#ifdef ALLEGRO_UNIX
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+static constexpr int NAME_ATTEMPTS = 8;         // names tried before the file is rewritten in place
+static constexpr mode_t NEW_FILE_MODE = 0666;   // before the umask, as fopen makes a file
+static constexpr mode_t PRIVATE_MODE = 0600;    // until the old file's mode is copied
+static constexpr mode_t PERMISSION_BITS = 0777;
+static constexpr mode_t WRITE_BITS = S_IWUSR | S_IWGRP | S_IWOTH;
+
+static int copy_path(char *to, const char *from, int size)
+{
+   if (static_cast<int>(strlen(from)) >= size)
+      return 0;
+   strcpy(to, from);
+   return -1;
+}
+
+void resolve_links(char *path, int size)
+{
+   char *resolved = realpath(path, nullptr);
+   if (resolved)
+      copy_path(path, resolved, size);
+   free(resolved);
+}
+
+// A new file of a name nobody else has: an existing file or link of that name is never opened.
+static int create_beside(const char *target, char *temporary, mode_t mode)
+{
+   for (int attempt = 0; attempt < NAME_ATTEMPTS; attempt++) {
+      int length =
+          snprintf(temporary, FILE_PATH_BYTES, "%s.%ld-%d", target, static_cast<long>(getpid()), attempt);
+      if (length < 0 || length >= FILE_PATH_BYTES)
+         break;
+      int fd = open(temporary, O_WRONLY | O_CREAT | O_EXCL, mode);
+      if (fd >= 0)
+         return fd;
+      if (errno != EEXIST)
+         break;
+   }
+   temporary[0] = '\0';
+   return -1;
+}
+
+int begin_replacement(file_replacement *replacement, const char *name)
+{
+   replacement->file = nullptr;
+   replacement->temporary[0] = '\0';
+   if (!copy_path(replacement->target, name, FILE_PATH_BYTES))
+      return 0;
+
+   struct stat old;
+   int exists = stat(name, &old) == 0 ? -1 : 0;
+   // A rename would replace a write-protected file all the same.
+   if (exists && (!S_ISREG(old.st_mode) || (old.st_mode & WRITE_BITS) == 0))
+      return 0;
+
+   int fd = -1;
+   struct stat link;
+   // A link to nothing yet is written through, which creates the file it names.
+   int dangling = (!exists && lstat(name, &link) == 0 && S_ISLNK(link.st_mode)) ? -1 : 0;
+   if (!dangling) {
+      if (exists)
+         resolve_links(replacement->target, FILE_PATH_BYTES);
+      fd = create_beside(replacement->target, replacement->temporary, exists ? PRIVATE_MODE : NEW_FILE_MODE);
+      if (fd >= 0 && exists)
+         fchmod(fd, old.st_mode & PERMISSION_BITS);
+   }
+   // A folder that takes no new file may still hold a writable one.
+   if (fd < 0)
+      fd = open(replacement->target, O_WRONLY | O_CREAT, NEW_FILE_MODE);
+   if (fd < 0)
+      return 0;
+
+   replacement->file = fdopen(fd, "w");
+   if (!replacement->file) {
+      close(fd);
+      if (replacement->temporary[0])
+         unlink(replacement->temporary);
+      return 0;
+   }
+   return -1;
+}
+
+int finish_replacement(file_replacement *replacement, int written)
+{
+   FILE *f = replacement->file;
+   int in_place = replacement->temporary[0] == '\0' ? -1 : 0;
+
+   int whole = written && fflush(f) == 0;
+   // Rewritten in place, the file keeps none of the old content past the new.
+   if (in_place)
+      whole = whole && ftruncate(fileno(f), ftello(f)) == 0;
+   // On the disk before the rename, so a crash never leaves an empty file in place of the old one.
+   whole = whole && fsync(fileno(f)) == 0;
+   whole = (fclose(f) == 0) && whole;
+
+   if (!in_place && (!whole || rename(replacement->temporary, replacement->target) != 0)) {
+      unlink(replacement->temporary);
+      whole = 0;
+   }
+   return whole ? -1 : 0;
+}
+
+#else
+
+void resolve_links(char *, int) {}
+
+int begin_replacement(file_replacement *replacement, const char *name)
+{
+   replacement->temporary[0] = '\0';
+   strncpy(replacement->target, name, FILE_PATH_BYTES - 1);
+   replacement->target[FILE_PATH_BYTES - 1] = '\0';
+   replacement->file = fopen(name, "wt");
+   return replacement->file ? -1 : 0;
+}
+
+int finish_replacement(file_replacement *replacement, int written)
+{
+   int whole = written && fflush(replacement->file) == 0;
+   whole = (fclose(replacement->file) == 0) && whole;
+   return whole ? -1 : 0;
+}
+
+#endif

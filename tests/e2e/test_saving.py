@@ -1,0 +1,144 @@
+"""game.cfg saved as players keep it: through a link, with its own mode, in a folder the player
+cannot write, and never through a file that the save did not create itself."""
+
+import os
+import shutil
+import stat
+
+from rig import case, model, polling
+from rig.paths import Paths
+
+FACE_NORMAL = "face_normal"
+COLS = model.LEVELS[1][0]
+OLD_CFG = "640\n480\n"  # read back, it is written out padded and whole
+SAVED_CFG = ("640 \n480 \n8 \n8 \n10 \n1\n"
+             "999\nAnonymous \n999\nAnonymous \n999\nAnonymous \n")
+NOBODY = 65534  # the user a root test run plays as, so that a folder's mode binds it
+
+
+def write(path, text, mode=None):
+    with open(path, "w") as f:
+        f.write(text)
+    if mode is not None:
+        os.chmod(path, mode)
+
+
+def parents(path):
+    """Every folder above `path`, up to the root."""
+    found = []
+    while os.path.dirname(path) != path:
+        path = os.path.dirname(path)
+        found.append(path)
+    return found
+
+
+def read(path):
+    with open(path) as f:
+        return f.read()
+
+
+class Saving(case.GameTest):
+
+    def folder(self, name):
+        path = os.path.join(self.workdir, name)
+        os.mkdir(path)
+        return path
+
+    def start_in(self, folder, **options):
+        """The game at 640x480 in `folder`, once its field shows. The screen is read from the X
+        server: a folder that cannot be written takes no screenshot."""
+        game = self.start(workdir=folder, **options)
+        game.screen_w, game.screen_h = 640, 480
+        game.park(settle=False)
+        game.wait_shows(FACE_NORMAL, model.face_x(COLS), model.FACE_Y, timeout=polling.START_TIMEOUT)
+        return game
+
+    def test_a_linked_game_cfg_is_written_through_the_link_and_keeps_its_mode(self):
+        dotfiles, play = self.folder("dotfiles"), self.folder("play")
+        write(os.path.join(dotfiles, "mines.cfg"), OLD_CFG, 0o600)
+        link = os.path.join(play, "game.cfg")
+        os.symlink(os.path.join("..", "dotfiles", "mines.cfg"), link)  # relative, as stow makes
+
+        self.quit(self.start_in(play))
+        self.assertTrue(os.path.islink(link), "the link was replaced by a plain file")
+        self.assertEqual(os.readlink(link), os.path.join("..", "dotfiles", "mines.cfg"))
+        self.assertEqual(read(os.path.join(dotfiles, "mines.cfg")), SAVED_CFG)
+        self.assertEqual(stat.S_IMODE(os.stat(link).st_mode), 0o600)
+        self.assertEqual(os.listdir(dotfiles), ["mines.cfg"])
+        self.assertEqual(os.listdir(play), ["game.cfg"])
+
+    def test_the_saved_file_keeps_the_mode_the_player_gave_it(self):
+        for mode in (0o600, 0o640, 0o666):
+            with self.subTest(mode=oct(mode)):
+                play = self.folder(oct(mode))
+                write(os.path.join(play, "game.cfg"), OLD_CFG, mode)
+                self.quit(self.start_in(play))
+                self.assertEqual(read(os.path.join(play, "game.cfg")), SAVED_CFG)
+                self.assertEqual(stat.S_IMODE(os.stat(os.path.join(play, "game.cfg")).st_mode), mode)
+
+    def test_a_writable_game_cfg_in_a_folder_that_cannot_be_written_is_rewritten_in_place(self):
+        # Root may write any folder, so a root run plays as nobody, from a copy nobody can read.
+        as_root = os.geteuid() == 0
+        os.chmod(self.workdir, 0o755)
+        above = os.path.dirname(self.workdir)
+        if as_root and not all(os.stat(folder).st_mode & stat.S_IXOTH
+                               for folder in [above] + parents(above)):
+            self.skipTest("nobody cannot reach the folder of temporary files, " + above)
+        install = self.folder("install")
+        program = os.path.join(install, "mines")
+        shutil.copy2(Paths.program, program)
+        shutil.copy2(Paths.game_dat, os.path.join(install, "game.dat"))
+        shared = self.folder("shared")
+        cfg = os.path.join(shared, "game.cfg")
+        write(cfg, OLD_CFG + " " * 200 + "\n", 0o666)  # longer than the new content
+        inode = os.stat(cfg).st_ino
+        os.chmod(shared, 0o555)
+        self.addCleanup(os.chmod, shared, 0o755)
+
+        game = self.start_in(shared, program=program, preload=False,
+                             user=NOBODY if as_root else None)
+        self.quit(game)
+        self.assertEqual(read(cfg), SAVED_CFG)
+        self.assertEqual(os.stat(cfg).st_ino, inode, "game.cfg was replaced, not rewritten")
+        self.assertEqual(os.listdir(shared), ["game.cfg"])
+
+    def test_planted_links_and_a_stale_temporary_file_neither_catch_nor_block_the_save(self):
+        # game.tmp was the old fixed name; the names beside game.cfg that this run would try
+        # first are planted once its process number is known.
+        for kind in ("link", "folder"):
+            with self.subTest(game_tmp=kind):
+                victims, play = self.folder("victims-" + kind), self.folder("play-" + kind)
+                planted = {}
+                for name in ("a", "b", "c"):
+                    write(os.path.join(victims, name), "the player's file %s\n" % name)
+                write(os.path.join(play, "game.cfg"), OLD_CFG)
+                if kind == "link":
+                    os.symlink(os.path.join(victims, "a"), os.path.join(play, "game.tmp"))
+                    planted["game.tmp"] = "link"
+                else:
+                    os.mkdir(os.path.join(play, "game.tmp"))
+                    planted["game.tmp"] = "folder"
+
+                game = self.start_in(play)
+                prefix = "game.cfg.%d-" % game.process.pid
+                os.symlink(os.path.join(victims, "b"), os.path.join(play, prefix + "0"))
+                os.symlink(os.path.join(victims, "c"), os.path.join(play, prefix + "1"))
+                write(os.path.join(play, prefix + "2"), "left by a crash\n")
+                planted.update({prefix + "0": "link", prefix + "1": "link", prefix + "2": "file"})
+                self.quit(game)
+
+                for name in ("a", "b", "c"):
+                    self.assertEqual(read(os.path.join(victims, name)),
+                                     "the player's file %s\n" % name)
+                cfg = os.path.join(play, "game.cfg")
+                self.assertFalse(os.path.islink(cfg))
+                self.assertEqual(read(cfg), SAVED_CFG)
+                self.assertEqual(sorted(os.listdir(play)), sorted(["game.cfg", *planted]))
+                self.assertEqual(read(os.path.join(play, prefix + "2")), "left by a crash\n")
+                for name, what in planted.items():
+                    path = os.path.join(play, name)
+                    self.assertEqual(what == "link", os.path.islink(path), name)
+
+
+if __name__ == "__main__":
+    case.main()
