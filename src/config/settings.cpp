@@ -7,6 +7,12 @@
 #include "layout.h"
 #include "shell/file_system.h"
 
+// A mode smaller than the smallest the menu offers shows none of the window.
+static constexpr int SMALLEST_MODE_W = 640;
+static constexpr int SMALLEST_MODE_H = 480;
+static constexpr int DEFAULT_MODE_W = 800;
+static constexpr int DEFAULT_MODE_H = 600;
+
 static int clamp(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
 
 // A value that does not convert keeps what it had, and its text is left for the next read.
@@ -49,6 +55,10 @@ void load_settings()
    }
    fclose(f);
 
+   if (screen_w < SMALLEST_MODE_W || screen_h < SMALLEST_MODE_H) {
+      screen_w = DEFAULT_MODE_W;
+      screen_h = DEFAULT_MODE_H;
+   }
    // A hand-edited file is held to a field the custom dialog could have made.
    cols = clamp(cols, FEWEST_CELLS_A_SIDE, MOST_COLS);
    rows = clamp(rows, FEWEST_CELLS_A_SIDE, MOST_ROWS);

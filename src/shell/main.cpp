@@ -6,16 +6,14 @@
 #include "game_state.h"
 #include "shell/datafile.h"
 #include "shell/desktop.h"
+#include "shell/file_system.h"
 #include "shell/frame.h"
 #include "shell/keys.h"
 #include "shell/main_loop.h"
 #include "shell/video.h"
 
-static constexpr int PATH_BYTES = 256;
-
-int main(int argc, char **argv)
+int main(int, char **)
 {
-   (void)argc;
    init_game_state();
 
    prepare_window();
@@ -31,8 +29,12 @@ int main(int argc, char **argv)
    set_close_button_callback(close_button_callback);
    set_color_conversion(COLORCONV_NONE);
 
-   char path[PATH_BYTES];
-   replace_filename(path, argv[0], "game.dat", sizeof path);
+   // argv[0] of a program started by name through a link on PATH names no folder at all.
+   char program[FILE_PATH_BYTES];
+   char path[FILE_PATH_BYTES];
+   get_executable_name(program, sizeof program);
+   resolve_links(program, sizeof program);
+   replace_filename(path, program, "game.dat", sizeof path);
    game_data = load_game_data(path);
    if (!game_data) {
       allegro_message("Error loading %s!\n", path);

@@ -99,6 +99,27 @@ class StartUp(case.GameTest):
             os.path.dirname(program), "game.dat")])
         self.assertNotIn("set_gfx_mode", game.log())
 
+    def test_started_by_name_through_a_link_on_path_it_finds_game_dat_beside_the_real_program(self):
+        with open(Paths.game_dat, "rb") as f:
+            data = f.read()
+        here = os.path.join(self.workdir, "elsewhere")
+        os.mkdir(here)
+        for name, game_dat in (("installed", data), ("without game.dat", None)):
+            with self.subTest(name):
+                real = os.path.join(self.workdir, name.replace(" ", "_"))
+                bin_dir = os.path.join(self.workdir, name.replace(" ", "_") + "_bin")
+                os.mkdir(bin_dir)
+                os.symlink(install_copy(real, game_dat), os.path.join(bin_dir, "mines"))
+                game = self.start(workdir=here, program="mines", search_path=[bin_dir])
+                if game_dat is None:
+                    self.finish(game, 1)
+                    self.assertEqual(game.messages(), ["Error loading %s!\n" % os.path.join(
+                        os.path.realpath(real), "game.dat")])
+                else:
+                    game.wait_ready()
+                    self.quit(game)
+                    self.assertEqual(sorted(os.listdir(here)), ["game.cfg", "screen.bmp"])
+
     def test_damaged_game_dat_is_refused_without_a_crash(self):
         with open(Paths.game_dat, "rb") as f:
             data = f.read()
@@ -150,6 +171,20 @@ class StartUp(case.GameTest):
                 self.assertEqual((shot.width, shot.height), (w, h))
                 self.assertEqual(game.log().splitlines(), ["set_gfx_mode %dx%d -> 0" % (w, h)])
                 self.quit(game)
+
+    def test_a_mode_too_small_to_show_anything_opens_at_800_by_600_and_is_saved_so(self):
+        for cfg in ("0\n0\n", "639\n480\n"):
+            with self.subTest(cfg=cfg):
+                workdir = os.path.join(self.workdir, cfg.split()[0])
+                os.mkdir(workdir)
+                game = self.start(workdir=workdir, cfg=cfg)
+                shot = game.wait_ready()
+                self.assertEqual((shot.width, shot.height), (800, 600))
+                self.assertShot(shot, "menu_bar", 0, 0)
+                self.assertEqual(game.log().splitlines(), ["set_gfx_mode 800x600 -> 0"])
+                self.quit(game)
+                with open(os.path.join(workdir, "game.cfg")) as f:
+                    self.assertEqual(f.read().splitlines()[:2], ["800 ", "600 "])
 
 
 def log_lines(game):

@@ -293,6 +293,25 @@ TEST_F(settings_file, the_new_file_is_on_the_disk_before_it_replaces_the_old_one
    EXPECT_EQ(read_file("game.cfg"), first_run_file);
 }
 
+TEST_F(settings_file, a_mode_smaller_than_640_by_480_is_read_as_800_by_600)
+{
+   struct mode_case {
+      const char *file;
+      int screen_w, screen_h;
+   } cases[] = {
+       {"0\n0\n", 800, 600},         {"639\n480\n", 800, 600},     {"640\n479\n", 800, 600},
+       {"-640\n480\n", 800, 600},    {"1024\n0\n", 800, 600},      {"640\n480\n", 640, 480},
+       {"1280\n1024\n", 1280, 1024}, {"9999\n9999\n", 9999, 9999},
+   };
+   for (const mode_case &c : cases) {
+      apply(first_run);
+      write_file("game.cfg", c.file);
+      load_settings();
+      EXPECT_EQ(screen_w, c.screen_w) << c.file;
+      EXPECT_EQ(screen_h, c.screen_h) << c.file;
+   }
+}
+
 TEST_F(settings_file, a_write_protected_file_stays_untouched)
 {
    write_file("game.cfg", "kept as it is\n");

@@ -43,7 +43,7 @@ class Game:
     in force is centred."""
 
     def __init__(self, server, workdir, program=None, cfg=None, shim=None, display=True,
-                 time_file=None, preload=True, args=(), user=None):
+                 time_file=None, preload=True, args=(), search_path=(), user=None):
         self.server = server
         self.workdir = workdir
         self.program = program or Paths.program
@@ -66,7 +66,7 @@ class Game:
         for name in list(env):
             if name.startswith("MINES_SHIM_") or name in ("LD_PRELOAD", "DISPLAY"):
                 del env[name]
-        env["PATH"] = bin_dir + os.pathsep + env.get("PATH", "")
+        env["PATH"] = os.pathsep.join([bin_dir, *search_path, env.get("PATH", "")])
         env["MINES_SHIM_LOG"] = self.log_path
         if display:
             env["DISPLAY"] = server.display
