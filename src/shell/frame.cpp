@@ -2,6 +2,7 @@
 
 #include "game_state.h"
 #include "shell/keys.h"
+#include "shell/shutdown.h"
 #include "view/led.h"
 
 void tick_callback()
@@ -13,6 +14,8 @@ void tick_callback()
 void pump_frame()
 {
    int busy = 0;
+
+   end_if_signalled();
 
    if (keypressed()) {
       handle_keys();

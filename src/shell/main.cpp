@@ -1,6 +1,5 @@
 #include <cstdio>
 
-#include "board/board.h"
 #include "config/settings.h"
 #include "game/game.h"
 #include "game_state.h"
@@ -10,6 +9,8 @@
 #include "shell/frame.h"
 #include "shell/keys.h"
 #include "shell/main_loop.h"
+#include "shell/shutdown.h"
+#include "shell/signals.h"
 #include "shell/video.h"
 
 int main(int, char **)
@@ -27,6 +28,7 @@ int main(int, char **)
    install_mouse();
    install_timer();
    set_close_button_callback(close_button_callback);
+   catch_end_signals();
    set_color_conversion(COLORCONV_NONE);
 
    // argv[0] of a program started by name through a link on PATH names no folder at all.
@@ -57,11 +59,7 @@ int main(int, char **)
    start_first_game();
    run_main_loop();
 
-   release_board();
-   show_mouse(nullptr);
-   destroy_bitmap(back_buffer);
-   unload_datafile(game_data);
-   allegro_exit();
+   shut_down();
    return 0;
 }
 END_OF_MAIN()
