@@ -57,14 +57,22 @@ test: setup $(BUILD)/Makefile $(ASAN_BUILD)/Makefile
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory fuzz
 
-# The settings fuzzer: every kept regression input, then a bounded run from the seed corpus.
-fuzz: setup $(FUZZ_BUILD)/Makefile
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_settings
-	./$(FUZZ_BUILD)/tests/fuzz/fuzz_settings $(CURDIR)/tests/fuzz/regressions/* $(CURDIR)/tests/fuzz/corpus/*
+# The fuzzers of game.cfg and game.dat: each replays its kept regression inputs and seeds, then
+# runs from its seeds for half of FUZZ_SECONDS.
+FUZZ_DIR = $(CURDIR)/$(FUZZ_BUILD)/tests/fuzz
+FUZZ_SHARE = $(shell echo $$(( $(FUZZ_SECONDS) / 2 )))
+define run_fuzzer
+	$(FUZZ_DIR)/fuzz_$(1) $(2)/* $(3)/*
 	found=$$(mktemp -d) && \
-	  ./$(FUZZ_BUILD)/tests/fuzz/fuzz_settings -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
-	    -artifact_prefix=$(CURDIR)/$(FUZZ_BUILD)/ $$found $(CURDIR)/tests/fuzz/corpus; \
+	  $(FUZZ_DIR)/fuzz_$(1) -max_total_time=$(FUZZ_SHARE) -timeout=10 \
+	    -artifact_prefix=$(CURDIR)/$(FUZZ_BUILD)/$(1)- $$found $(3); \
 	  status=$$?; rm -rf $$found; exit $$status
+endef
+
+fuzz: setup $(FUZZ_BUILD)/Makefile
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_settings fuzz_datafile
+	$(call run_fuzzer,settings,$(CURDIR)/tests/fuzz/regressions,$(CURDIR)/tests/fuzz/corpus)
+	$(call run_fuzzer,datafile,$(CURDIR)/tests/fuzz/datafile_regressions,$(FUZZ_DIR)/datafile_seeds)
 
 lint: build
 	clang-format --dry-run --Werror $(SOURCES)

@@ -1,5 +1,7 @@
 #include "shell/datafile.h"
 
+#include <array>
+
 #include "resources.h"
 
 // Allegro's own loader crashes on a cut or foreign file, so we walk its chunks first.
@@ -43,6 +45,22 @@ static int object_is_whole(PACKFILE *f, int index, int type)
    return skip_bytes(f, size - BITMAP_HEADER_BYTES);
 }
 
+// Past the catalogue an object is left alone, as long as Allegro keeps it as plain bytes: the
+// loaders of pictures, fonts, sounds and nested files would parse it unchecked.
+static constexpr std::array<int, 11> PARSED_KINDS = {DAT_FILE,      DAT_BITMAP,  DAT_RLE_SPRITE, DAT_C_SPRITE,
+                                                     DAT_XC_SPRITE, DAT_PALETTE, DAT_FONT,       DAT_SAMPLE,
+                                                     DAT_MIDI,      DAT_PATCH,   DAT_FLI};
+
+static int further_object_is_whole(PACKFILE *f, int type)
+{
+   for (int parsed : PARSED_KINDS)
+      if (type == parsed)
+         return 0;
+   long size = pack_mgetl(f);
+   long stored = pack_mgetl(f);
+   return (size >= 0 && size == stored && skip_bytes(f, size)) ? -1 : 0;
+}
+
 int datafile_is_whole(const char *path)
 {
    PACKFILE *f = pack_fopen(path, F_READ_PACKED);
@@ -54,8 +72,8 @@ int datafile_is_whole(const char *path)
    if (count < OBJ_COUNT)
       whole = 0;
 
-   // Objects past the catalogue are not ours to judge, so the walk stops at the last one we use.
-   for (int index = 0; whole && index < OBJ_COUNT;) {
+   // Every object the count announces must be there: Allegro reads as many as it says.
+   for (long index = 0; whole && index < count;) {
       long type = pack_mgetl(f);
       if (pack_feof(f) || pack_ferror(f)) {
          whole = 0;
@@ -66,7 +84,8 @@ int datafile_is_whole(const char *path)
          whole = (size >= 0 && skip_bytes(f, size)) ? -1 : 0;
       }
       else {
-         whole = object_is_whole(f, index, static_cast<int>(type));
+         whole = index < OBJ_COUNT ? object_is_whole(f, static_cast<int>(index), static_cast<int>(type))
+                                   : further_object_is_whole(f, static_cast<int>(type));
          index++;
       }
    }

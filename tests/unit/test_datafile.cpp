@@ -67,6 +67,27 @@ TEST(datafile_check, objects_after_the_catalogue_are_left_alone)
    unload_datafile(data);
 }
 
+TEST(datafile_check, objects_announced_but_missing_or_parsed_past_the_catalogue_are_refused)
+{
+   // Allegro reads as many objects as the count says and parses pictures, whatever their place.
+   std::string more = built;
+   more[11] = static_cast<char>(OBJ_COUNT + 1);
+   std::string last_picture = built.substr(built.rfind("BMP "));
+   struct further_case {
+      const char *what;
+      std::string content;
+   } cases[] = {
+       {"nothing after the last picture", more},
+       {"a picture after the last one", more + last_picture},
+       {"a data chunk cut short", more + std::string("DATA\0\0\0\x10\0\0\0\x10more", 16)},
+       {"a data chunk stored packed", more + std::string("DATA\0\0\0\x10\0\0\0\4more", 16)},
+   };
+   for (const further_case &c : cases) {
+      write_file("further.dat", c.content);
+      EXPECT_EQ(load_game_data("further.dat"), nullptr) << c.what;
+   }
+}
+
 TEST(datafile_check, an_object_of_another_kind_or_size_fails_the_catalogue)
 {
    std::vector<DATAFILE> copy(game_data, game_data + OBJ_COUNT + 1);

@@ -1,0 +1,56 @@
+// libFuzzer target over game.dat: whatever the file holds, the start-up check refuses it or
+// hands back a datafile whose every picture can be drawn, without a crash, leak or overrun.
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "resources.h"
+#include "shell/datafile.h"
+
+static constexpr const char *CANDIDATE = "game.dat";
+static constexpr int SCRATCH_W = 1024;   // wider and taller than any picture of the catalogue
+static constexpr int SCRATCH_H = 768;
+
+static BITMAP *scratch = nullptr;
+
+static void fail(const char *what)
+{
+   fprintf(stderr, "datafile check: %s\n", what);
+   abort();
+}
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+   install_allegro(SYSTEM_NONE, &errno, atexit);
+   set_color_conversion(COLORCONV_NONE);
+   scratch = create_bitmap_ex(8, SCRATCH_W, SCRATCH_H);
+   std::string folder = (std::filesystem::temp_directory_path() / "mines-fuzz-XXXXXX").string();
+   if (!scratch || !mkdtemp(folder.data()) || chdir(folder.c_str()) != 0)
+      fail("no working folder");
+   return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+   FILE *f = fopen(CANDIDATE, "wb");
+   if (!f)
+      return 0;
+   fwrite(data, 1, size, f);
+   fclose(f);
+
+   DATAFILE *loaded = load_game_data(CANDIDATE);
+   if (!loaded)
+      return 0;
+   // The sanitizers watch every picture being read whole, as the game draws them.
+   for (int index = 0; index < OBJ_COUNT; index++)
+      if (loaded[index].type == DAT_BITMAP) {
+         BITMAP *pic = static_cast<BITMAP *>(loaded[index].dat);
+         blit(pic, scratch, 0, 0, 0, 0, pic->w, pic->h);
+      }
+   unload_datafile(loaded);
+   return 0;
+}
