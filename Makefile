@@ -20,7 +20,7 @@ PYTHON_SOURCES = $(sort $(shell find src include tools tests bench packaging deb
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all setup build play test fuzz lint bench install uninstall deb clean
+.PHONY: all setup build play test fuzz soak lint bench install uninstall deb clean
 
 all: build
 
@@ -73,6 +73,13 @@ fuzz: setup $(FUZZ_BUILD)/Makefile
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_settings fuzz_datafile
 	$(call run_fuzzer,settings,$(CURDIR)/tests/fuzz/regressions,$(CURDIR)/tests/fuzz/corpus)
 	$(call run_fuzzer,datafile,$(CURDIR)/tests/fuzz/datafile_regressions,$(FUZZ_DIR)/datafile_seeds)
+
+# Half an hour of random play in the sanitizer build, the three resolutions at once, with a
+# summary line per resolution (not part of make test).
+SOAK_SECONDS ?= 1800
+soak: setup $(ASAN_BUILD)/Makefile
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	MINES_RANDOM_SECONDS=$(SOAK_SECONDS) sh $(ASAN_BUILD)/tests/e2e/run_e2e test_random_play.py
 
 lint: build
 	clang-format --dry-run --Werror $(SOURCES)

@@ -48,6 +48,7 @@ class Player:
         self.log = collections.deque(maxlen=LOG_TAIL)
         self.counts = collections.Counter()
         self.failure = None
+        self.reason = None  # the failure in a line
         self.summary = ""
 
     def note(self, text):
@@ -82,21 +83,33 @@ class Player:
                     next_win = time.monotonic() + self.rng.uniform(*(WIN_EVERY if won else WIN_AGAIN))
                 else:
                     play.act()
+                check.watch_outcome()
             check.at_the_end()
         except controls.Ended:
-            self.failure = self.describe("the game ended during play with status %s" %
-                                         self.game.process.poll())
-        except Exception:  # every fault of the run is reported with its steps
+            self.reason = "the game ended during play with status %s" % self.game.process.poll()
+            self.failure = self.describe(self.reason)
+        except Exception as fault:  # every fault of the run is reported with its steps
+            self.reason = traceback.format_exception_only(fault)[-1].split("\n")[0]
             self.failure = self.describe(traceback.format_exc())
         finally:
-            self.summary = "%dx%d: %s" % (self.w, self.h, ", ".join(
-                "%s %d" % item for item in sorted(self.counts.items())))
+            self.summary = self.summarise()
             if self.game:
                 self.game.close()
             if self.server:
                 self.server.stop()
                 self.server.log.close()
             shutil.rmtree(self.folder, ignore_errors=True)
+
+    def summarise(self):
+        """The run in a line: its actions, the games won and lost, the dialogs, the report."""
+        actions = sum(n for kind, n in self.counts.items() if kind.startswith("act_"))
+        rest = ", ".join("%s %d" % item for item in sorted(self.counts.items())
+                         if not item[0].startswith(("act_", "games ")))
+        kinds = ", ".join("%s %d" % (kind[len("act_"):], n) for kind, n in sorted(self.counts.items())
+                          if kind.startswith("act_"))
+        return ("%dx%d: %d actions (%s); games won %d, lost %d; %s; report: %s" %
+                (self.w, self.h, actions, kinds, self.counts["games won"],
+                 self.counts["games lost"], rest, self.reason or "none"))
 
     def describe(self, what):
         parts = ["%dx%d: %s" % (self.w, self.h, what), "last actions:"] + list(self.log)

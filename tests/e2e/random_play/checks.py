@@ -8,6 +8,7 @@ import shutil
 import subprocess
 import time
 
+from random_play.strategy import FACE_LOST, FACE_NORMAL, FACE_WON
 from rig import pictures, program
 
 MODES = [(640, 480), (800, 600), (1024, 768)]
@@ -80,6 +81,18 @@ class Checks:
         self.w, self.h = controls.w, controls.h
         self.note = note
         self.counts = counts
+        self.face = FACE_NORMAL  # as the face last showed: a change to won or lost is a game
+
+    def watch_outcome(self):
+        """Counts a game won or lost when the face comes to show it. A face hidden by a menu or
+        a dialog, or pressed, changes nothing; one that shows the outcome late is counted then."""
+        cols = self.strategy.field[0]
+        for face in (FACE_LOST, FACE_WON, FACE_NORMAL):
+            if self.strategy.face_shows(face, cols):
+                if face != self.face and face != FACE_NORMAL:
+                    self.counts["games " + ("lost" if face == FACE_LOST else "won")] += 1
+                self.face = face
+                return
 
     def screenshot(self):
         """A new screen.bmp for C. The custom-field and new-record dialogs read the keys before
