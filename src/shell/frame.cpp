@@ -1,14 +1,17 @@
 #include "shell/frame.h"
 
 #include "game_state.h"
+#include "shell/idle.h"
 #include "shell/keys.h"
 #include "shell/shutdown.h"
+#include "shell/video.h"
 #include "view/led.h"
 
 void tick_callback()
 {
    if (tick_flag == 0)
       tick_flag++;
+   wake_pump();
 }
 
 void pump_frame()
@@ -25,12 +28,12 @@ void pump_frame()
    update_clock();
 
    if (tick_flag != 0) {
-      blit(back_buffer, screen, 0, 0, 0, 0, screen_w, screen_h);
+      if (show_back_buffer())
+         busy = -1;
       tick_flag = 0;
-      busy = -1;
    }
 
    // Without this the loops that call the pump would keep a whole core busy.
    if (!busy)
-      rest(IDLE_REST_MS);
+      rest_until_woken();
 }

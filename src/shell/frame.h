@@ -1,8 +1,7 @@
-// The frame pump that every loop calls, and the 30 ms tick that drives its blit.
+// The frame pump that every loop calls, and the 30 ms tick that drives its copy to the screen.
 #pragma once
 
-constexpr int TICK_MS = 30;       // the redraw tick
-constexpr int IDLE_REST_MS = 5;   // a pass with nothing to do gives the processor back this long
+constexpr int TICK_MS = 30;   // the redraw tick
 
 void tick_callback();
 void pump_frame();

@@ -7,6 +7,7 @@
 #include "shell/desktop.h"
 #include "shell/file_system.h"
 #include "shell/frame.h"
+#include "shell/idle.h"
 #include "shell/keys.h"
 #include "shell/main_loop.h"
 #include "shell/shutdown.h"
@@ -27,6 +28,7 @@ int main(int, char **)
    install_keyboard();
    install_mouse();
    install_timer();
+   start_waking();
    set_close_button_callback(close_button_callback);
    catch_end_signals();
    set_color_conversion(COLORCONV_NONE);

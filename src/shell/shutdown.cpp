@@ -6,11 +6,13 @@
 #include "config/settings.h"
 #include "game_state.h"
 #include "shell/signals.h"
+#include "shell/video.h"
 
 void shut_down()
 {
    release_board();
    show_mouse(nullptr);
+   forget_shown_frame();
    destroy_bitmap(back_buffer);
    back_buffer = nullptr;
    unload_datafile(game_data);

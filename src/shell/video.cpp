@@ -1,10 +1,13 @@
 #include "shell/video.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "config/settings.h"
 #include "game_state.h"
 #include "resources.h"
+
+static BITMAP *shown_frame = nullptr;   // what the screen shows: the back buffer at its last copy
 
 static void load_palette() { set_palette(static_cast<RGB *>(game_data[OBJ_PALETTE].dat)); }
 
@@ -56,5 +59,66 @@ int set_video_mode()
    }
 
    load_palette();
+   forget_shown_frame();
    return 0;
+}
+
+void forget_shown_frame()
+{
+   if (shown_frame)
+      destroy_bitmap(shown_frame);
+   shown_frame = nullptr;
+}
+
+// Copied through the record of what is shown, so that the screen gets exactly what the next
+// comparison starts from, even if the pointer is drawn into the back buffer meanwhile.
+static void copy_area(int x, int y, int w, int h)
+{
+   blit(back_buffer, shown_frame, x, y, x, y, w, h);
+   blit(shown_frame, screen, x, y, x, y, w, h);
+}
+
+int show_back_buffer()
+{
+   int w = back_buffer->w;
+   int h = back_buffer->h;
+
+   if (!shown_frame || shown_frame->w != w || shown_frame->h != h) {
+      forget_shown_frame();
+      shown_frame = create_bitmap(w, h);
+      // Without memory for the record every tick copies the whole buffer.
+      if (!shown_frame) {
+         blit(back_buffer, screen, 0, 0, 0, 0, w, h);
+         return -1;
+      }
+      copy_area(0, 0, w, h);
+      return -1;
+   }
+
+   // The smallest rectangle that holds every changed pixel (8 bits each).
+   int top = -1;
+   int bottom = -1;
+   int left = w;
+   int right = -1;
+   for (int y = 0; y < h; y++) {
+      const unsigned char *now = back_buffer->line[y];
+      const unsigned char *was = shown_frame->line[y];
+      if (memcmp(now, was, w) == 0)
+         continue;
+      if (top < 0)
+         top = y;
+      bottom = y;
+      int x = 0;
+      while (x < left && now[x] == was[x])
+         x++;
+      left = x;
+      x = w - 1;
+      while (x > right && now[x] == was[x])
+         x--;
+      right = x;
+   }
+   if (top < 0)
+      return 0;
+   copy_area(left, top, right - left + 1, bottom - top + 1);
+   return -1;
 }

@@ -1,4 +1,10 @@
-// Graphics modes: the start-up mode and the resolution switch of the menu.
+// Graphics modes (the start-up mode and the resolution switch of the menu), and the copy of the
+// back buffer to the screen.
 #pragma once
 
 int set_video_mode();
+
+// Copies to the screen what changed in the back buffer since the last copy; -1 if anything did.
+int show_back_buffer();
+// For a screen that no longer shows the last copy (a new mode, a cleared screen): copy it all again.
+void forget_shown_frame();

@@ -13,6 +13,7 @@
 #include "config/settings.h"
 #include "game/game.h"
 #include "game_state.h"
+#include "shell/video.h"
 
 static constexpr int BUFFER_W = 1024;   // the largest mode the game offers
 static constexpr int BUFFER_H = 768;
@@ -66,7 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
    for (int i = 0; i < RECORD_COUNT; i++)
       check(memchr(best_name[i], 0, NAME_CHARS + 1) != nullptr, "name");
 
-   // A pending tick makes the field's one pump pass blit instead of resting.
+   // A pending tick and a screen that shows nothing yet make the field's one pump pass copy the
+   // frame instead of resting.
+   forget_shown_frame();
    tick_flag = 1;
    start_first_game();
    check(mines_left == mine_total, "mine counter");

@@ -3,26 +3,124 @@
 #include "game_state.h"
 #include "resources.h"
 #include "shell/frame.h"
+#include "shell/idle.h"
 #include "shell/keys.h"
+#include "shell/video.h"
 #include "test_support.h"
+
+// The pump's rest, counted instead of slept: these tests link it in place of the real one.
+static int rests = 0;
+static int wakes = 0;
+
+void start_waking() {}
+void wake_pump() { wakes++; }
+void rest_until_woken() { rests++; }
 
 namespace {
 
 class frame_pump : public ::testing::Test {
  protected:
-   void SetUp() override { reset_game_state(); }
+   void SetUp() override
+   {
+      reset_game_state();
+      forget_shown_frame();
+      rests = wakes = 0;
+   }
 
    // The memory screen shows the pixel the back buffer had at the last blit.
    static int on_screen(int x, int y) { return getpixel(screen, x, y); }
 };
 
-TEST_F(frame_pump, the_tick_only_raises_the_flag_to_one)
+TEST_F(frame_pump, the_tick_raises_the_flag_to_one_and_wakes_the_pump_each_time)
 {
    tick_callback();
    EXPECT_EQ(tick_flag, 1);
    tick_callback();
    tick_callback();
    EXPECT_EQ(tick_flag, 1);
+   EXPECT_EQ(wakes, 3);
+}
+
+// A pass rests only when it did nothing: no key read, nothing new copied to the screen.
+TEST_F(frame_pump, rests_only_after_a_pass_that_did_nothing)
+{
+   struct pass {
+      const char *what;
+      int key, tick, change, rested;
+   };
+   const pass passes[] = {
+       {"nothing to do", 0, 0, 0, 1},
+       {"a key waiting", KEY_A << 8 | 'a', 0, 0, 0},
+       {"a tick with a changed frame", 0, 1, 1, 0},
+       {"a tick with the frame already shown", 0, 1, 0, 1},
+       {"a changed frame before its tick", 0, 0, 1, 1},
+       {"its tick", 0, 1, 0, 0},
+   };
+   pump_frame();   // the first copy shows the whole buffer
+   for (const pass &p : passes) {
+      tick_flag = 0;
+      pump_frame();   // settles what the pass before left behind
+      if (p.key)
+         simulate_keypress(p.key);
+      if (p.change)
+         putpixel(back_buffer, 1, 300, getpixel(back_buffer, 1, 300) + 1);
+      tick_flag = p.tick;
+      rests = 0;
+      pump_frame();
+      EXPECT_EQ(rests, p.rested) << p.what;
+   }
+}
+
+// What the screen shows after a tick is the back buffer, wherever it changed and however little.
+TEST_F(frame_pump, after_a_tick_the_screen_shows_the_back_buffer)
+{
+   struct area {
+      int x1, y1, x2, y2;
+   };
+   struct change {
+      const char *what;
+      area first, second;   // both filled, the second one colour further on
+   };
+   const int right = screen_w - 1;
+   const int bottom = screen_h - 1;
+   const change changes[] = {
+       {"top left pixel", {0, 0, 0, 0}, {0, 0, 0, 0}},
+       {"bottom right pixel", {right, bottom, right, bottom}, {right, bottom, right, bottom}},
+       {"two far corners at once", {0, bottom, 0, bottom}, {right, 0, right, 0}},
+       {"a row and a column", {0, 300, right, 300}, {400, 0, 400, bottom}},
+       {"a small square", {100, 100, 110, 110}, {105, 105, 105, 105}},
+       {"everything", {0, 0, right, bottom}, {0, 0, right, bottom}},
+   };
+   int colour = 1;
+   for (const change &c : changes) {
+      rectfill(back_buffer, c.first.x1, c.first.y1, c.first.x2, c.first.y2, colour);
+      rectfill(back_buffer, c.second.x1, c.second.y1, c.second.x2, c.second.y2, colour + 1);
+      colour += 2;
+      tick_flag = 1;
+      pump_frame();
+      int wrong = 0;
+      for (int y = 0; y < screen_h; y++)
+         for (int x = 0; x < screen_w; x++)
+            if (on_screen(x, y) != getpixel(back_buffer, x, y))
+               wrong++;
+      EXPECT_EQ(wrong, 0) << c.what;
+   }
+}
+
+TEST_F(frame_pump, a_screen_that_lost_its_picture_gets_all_of_it_at_the_next_tick)
+{
+   clear_to_color(back_buffer, 7);
+   tick_flag = 1;
+   pump_frame();
+   ASSERT_EQ(on_screen(screen_w - 1, screen_h - 1), 7);
+
+   // As a mode set again after a refused one: the same size, a black screen, an unchanged buffer.
+   clear_bitmap(screen);
+   forget_shown_frame();
+   tick_flag = 1;
+   pump_frame();
+   EXPECT_EQ(on_screen(0, 0), 7);
+   EXPECT_EQ(on_screen(screen_w - 1, screen_h - 1), 7);
 }
 
 TEST_F(frame_pump, blits_once_per_tick_however_many_ticks_came)
