@@ -1,6 +1,8 @@
-"""Benchmarks of the running game on a virtual X server: processor time while idle, time to the
-first frame, peak memory, and the delay from a button press or release over a cell to the cell's
-new look on the screen. Usage: running_game.py PATHS.json (written by CMake into BUILD/bench)."""
+"""Benchmarks of the running game on a virtual X server, beside a program that only starts Allegro,
+sets the mode and sleeps: processor time while idle at each resolution, time to the first frame,
+peak memory, the delay from a button press or release over a cell to the cell's new look on the
+screen, and from a change of the calendar second to the clock's new value on the screen.
+Usage: running_game.py PATHS.json (written by CMake into BUILD/bench)."""
 
 import json
 import os
@@ -15,14 +17,17 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from rig import model, polling, program, xlib, xserver
 from rig.paths import take_table
 
-IDLE_SECONDS = 10
+IDLE_SECONDS = 15
 WARM_UP_SECONDS = 1.0
+IDLE_TARGET, IDLE_STRETCH = 1.3, 1.15  # the idle game against the sleeper
+EXPERT_CFG = "30\n16\n99\n3\n"  # columns, rows, mines, level: the 30x16 field
+WHITE = (255, 255, 255)  # the sleeper's first frame
 FIRST_FRAME_STARTS = 5
 PRESSES_PER_MODE = 8
+CLOCK_SECONDS = 8
 MODES = [(640, 480), (800, 600), (1024, 768)]
 PINNED_TIME = 1000000007  # any calendar second: it fixes the board of the latency runs
 TICK_MS = 30
-
 
 def load_paths(paths_file):
     """The paths CMake wrote, handed to the rig too."""
@@ -71,44 +76,67 @@ def idle_share(server, pid):
             (program.cpu_seconds(server.process.pid) - x_server) / wall)
 
 
-def idle_and_memory(server, sleeper):
-    with Run(server, preload=False) as game:
+def mode_cfg(w, h, field=""):
+    return "%-4d\n%-4d\n" % (w, h) + field
+
+
+def idle_and_memory(server, sleeper, w, h):
+    """Idle shares and peak memory of the game showing the 30x16 field, pointer parked outside
+    it, and of the sleeper, both in the mode given."""
+    with Run(server, cfg=mode_cfg(w, h, EXPERT_CFG), preload=False) as game:
+        game.screen_w, game.screen_h = w, h
         game.wait_shows("menu_bar", 0, 0, timeout=polling.START_TIMEOUT)
+        game.park(settle=False)
         game_share = idle_share(server, game.process.pid)
         game_peak = program.status_kb(game.process.pid, "VmHWM")
         game.key("Escape")
         game.wait_exit()
-    with Run(server, program=sleeper, preload=False, args=(800, 600, 60)) as baseline:
+    with Run(server, program=sleeper, preload=False, args=(w, h, 60)) as baseline:
+        baseline.screen_w, baseline.screen_h = w, h
+        polling.wait_for(lambda: sleeper_shown(server, baseline), polling.START_TIMEOUT, "the sleeper")
+        baseline.park(settle=False)
         baseline_share = idle_share(server, baseline.process.pid)
         baseline_peak = program.status_kb(baseline.process.pid, "VmHWM")
         baseline.kill()
     return game_share, baseline_share, game_peak, baseline_peak
 
 
-def first_frames(server):
-    """Milliseconds from the start of the process until the menu bar is on the X screen."""
-    times = []
+def sleeper_shown(server, run):
+    ox, oy = run.origin()
+    return server.grab(ox, oy, 1, 1)[0][0] == WHITE
+
+
+def first_frames(server, sleeper):
+    """Milliseconds from the start of the process until its first frame is on the X screen: the
+    game's menu bar, the sleeper's white screen."""
+    times = {"game": [], "sleeper": []}
     for _ in range(FIRST_FRAME_STARTS):
         with Run(server, preload=False) as game:
-            polling.wait_for(lambda: game.shows("menu_bar", 0, 0), polling.START_TIMEOUT,
-                             "the first frame")
-            times.append((time.monotonic() - game.started) * 1000)
+            polling.wait_for(lambda: game.shows("menu_bar", 0, 0), polling.START_TIMEOUT, "the first frame")
+            times["game"].append((time.monotonic() - game.started) * 1000)
             game.key("Escape")
             game.wait_exit()
+        with Run(server, program=sleeper, preload=False, args=(800, 600, 60)) as baseline:
+            polling.wait_for(lambda: sleeper_shown(server, baseline), polling.START_TIMEOUT,
+                         "the sleeper's frame")
+            times["sleeper"].append((time.monotonic() - baseline.started) * 1000)
+            baseline.kill()
     return times
 
 
 def latency_for_mode(server, w, h):
-    """Press-to-pressed and release-to-opened delays in ms over numbered cells of a known board."""
+    """Press-to-pressed and release-to-opened delays in ms over numbered cells of a known board,
+    then with the clock started by those releases, second-to-clock delays in ms: the calendar
+    second moved on, until the clock shows one more."""
     cols, rows, mines = model.LEVELS[1]
     board = model.known_board(PINNED_TIME, cols, rows, mines)
     targets = [(c, r) for r in range(rows) for c in range(cols) if 1 <= board[c][r] <= 8]
-    pressed, released = [], []
+    pressed, released, counted = [], [], []
     buttons = xlib.Input(server)  # sent at once, for timing
     folder = tempfile.mkdtemp(prefix="mines-time-")
     try:
-        clock = program.TimeFile(folder, PINNED_TIME)
-        with Run(server, cfg="%-4d\n%-4d\n" % (w, h), time_file=clock) as game:
+        calendar = program.TimeFile(folder, PINNED_TIME)
+        with Run(server, cfg=mode_cfg(w, h), time_file=calendar) as game:
             game.screen_w, game.screen_h = w, h
             game.wait_ready()
             for c, r in targets[:PRESSES_PER_MODE]:
@@ -123,11 +151,19 @@ def latency_for_mode(server, w, h):
                 opened = model.NUMBER_PICTURES[board[c][r]]
                 polling.wait_for(lambda: game.shows_cell(opened, c, r), what="the opened cell")
                 released.append((time.perf_counter() - start) * 1000)
+            game.park(settle=False)
+            x = model.clock_x(cols)
+            game.wait_number(0, x)
+            for shown in range(1, CLOCK_SECONDS + 1):
+                start = time.perf_counter()
+                calendar.advance()
+                polling.wait_for(lambda: game.shows_number(shown, x), what="the clock at %d" % shown)
+                counted.append((time.perf_counter() - start) * 1000)
             game.key("Escape")
             game.wait_exit()
     finally:
         shutil.rmtree(folder, ignore_errors=True)
-    return pressed, released
+    return pressed, released, counted
 
 
 def figures(values):
@@ -140,32 +176,40 @@ def main():
     try:
         print("Running game under Xvfb (%dx%d screen, X11 fullscreen driver, 8 bits)" %
               (server.width, server.height))
-        game_share, sleeper_share, game_peak, sleeper_peak = idle_and_memory(
-            server, paths["sleeper"])
-        print("Idle processor time over %d s, as a share of wall time (target: game <= 2 x sleeper)"
+        print("Idle with the 30x16 field shown, processor time over %d s as a share of wall time"
               % IDLE_SECONDS)
-        line = "  %-8s %6.3f   (its main thread %6.3f, X server meanwhile %6.3f)"
-        print(line % (("game",) + game_share))
-        print(line % (("sleeper",) + sleeper_share))
-        if sleeper_share[0] > 0:
-            print("  ratio    %6.1f" % (game_share[0] / sleeper_share[0]))
-        else:
-            print("  ratio    (the sleeper used no measurable processor time)")
+        print("(target: game <= %.2f x sleeper, stretch %.2f; load average %s)" %
+              (IDLE_TARGET, IDLE_STRETCH, " ".join("%.2f" % v for v in os.getloadavg())))
+        print("  mode        game (main thread, others)   sleeper (main thread, others)   ratio"
+              "   X server with game, sleeper")
+        peaks = []
+        for w, h in MODES:
+            game, sleeper, game_peak, sleeper_peak = idle_and_memory(server, paths["sleeper"], w, h)
+            peaks.append((w, h, game_peak, sleeper_peak))
+            ratio = "%5.2f" % (game[0] / sleeper[0]) if sleeper[0] > 0 else "    -"
+            print("  %4dx%-4d   %6.3f (%6.3f, %6.3f)      %6.3f (%6.3f, %6.3f)         %s   "
+                  "%6.3f, %6.3f" % (w, h, game[0], game[1], game[0] - game[1], sleeper[0],
+                                    sleeper[1], sleeper[0] - sleeper[1], ratio, game[2],
+                                    sleeper[2]))
 
         print("Peak resident memory, VmHWM (target: game <= 32 MB)")
-        print("  game     %6.1f MB" % (game_peak / 1024))
-        print("  sleeper  %6.1f MB" % (sleeper_peak / 1024))
+        for w, h, game_peak, sleeper_peak in peaks:
+            print("  %4dx%-4d   game %5.1f MB   sleeper %5.1f MB" %
+                  (w, h, game_peak / 1024, sleeper_peak / 1024))
 
-        times = first_frames(server)
-        print("Start to first frame on the screen over %d starts (target <= 200 ms)" % len(times))
-        print("  %s ms" % figures(times))
+        times = first_frames(server, paths["sleeper"])
+        print("Start to first frame on the screen over %d starts, 800x600 (target <= 200 ms)" %
+              FIRST_FRAME_STARTS)
+        print("  game     %s ms" % figures(times["game"]))
+        print("  sleeper  %s ms" % figures(times["sleeper"]))
 
-        print("Button over a covered cell to its new look on the screen (target <= %d ms)" %
-              (2 * TICK_MS))
+        print("Button over a covered cell to its new look on the screen, and a new calendar "
+              "second to the clock's (target <= %d ms)" % (2 * TICK_MS))
         for w, h in MODES:
-            pressed, released = latency_for_mode(server, w, h)
+            pressed, released, counted = latency_for_mode(server, w, h)
             print("  %4dx%-4d press -> pressed  %s ms   release -> opened  %s ms" %
                   (w, h, figures(pressed), figures(released)))
+            print("            second -> clock   %s ms" % figures(counted))
     finally:
         server.stop()
 

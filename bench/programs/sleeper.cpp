@@ -1,5 +1,6 @@
-// The baseline for the idle game's processor time: Allegro started as the game starts it, the
-// same graphics mode set, and nothing else but sleeping until ESC or the given seconds are over.
+// The baseline for the idle game's processor time and first frame: Allegro started as the game
+// starts it, the same graphics mode set and filled once with white (its first frame), and nothing
+// else but sleeping until ESC or the given seconds are over.
 // Usage: sleeper WIDTH HEIGHT SECONDS
 #include <allegro.h>
 #include <cstdio>
@@ -25,6 +26,7 @@ int main(int argc, char **argv)
       fprintf(stderr, "no graphics mode: %s\n", allegro_error);
       return 1;
    }
+   clear_to_color(screen, makecol(255, 255, 255));
    for (int slept = 0; slept < atoi(argv[3]) * 1000 && !key[KEY_ESC]; slept += NAP_MS)
       rest(NAP_MS);
    allegro_exit();
