@@ -12,8 +12,8 @@ import shutil
 import subprocess
 import tempfile
 
-from rig import case, xlib
-from rig.paths import Paths, tool_environment
+from rig import case, install, xlib
+from rig.paths import tool_environment
 from rig.polling import wait_for
 
 PREFIX = "/usr/local"
@@ -26,10 +26,6 @@ WINDOW, FULL_SCREEN = "a window", "the full screen"
 # What a taskbar sends to close a window: _NET_CLOSE_WINDOW to the root window, from a pager.
 SOURCE_PAGER = 2
 SUBSTRUCTURE_MASKS = (1 << 19) | (1 << 20)  # SubstructureNotify and SubstructureRedirect
-
-
-def build_folder():
-    return os.path.dirname(os.path.abspath(Paths.program))
 
 
 def tool(name):
@@ -118,19 +114,9 @@ class Desktop(case.GameTest):
         wait_for(lambda: "window id" in x_tool("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"),
                  what="the window manager to run")
 
-        # Installing rewrites the build folder's list of installed files: it is put back.
-        cls.manifest = os.path.join(build_folder(), "install_manifest.txt")
-        cls.kept_manifest = None
-        if os.path.exists(cls.manifest):
-            with open(cls.manifest, "rb") as f:
-                cls.kept_manifest = f.read()
+        cls.manifest = install.KeptManifest()
         cls.stage = tempfile.mkdtemp(prefix="mines-stage-")
-        run = subprocess.run(["cmake", "--install", build_folder(), "--prefix", PREFIX],
-                             env=dict(tool_environment(), DESTDIR=cls.stage),
-                             capture_output=True, text=True, timeout=120)
-        if run.returncode != 0:
-            raise RuntimeError("cmake --install failed:\n%s%s" % (run.stdout, run.stderr))
-        cls.root = cls.stage + PREFIX
+        cls.root = install.install_into(cls.stage, PREFIX)
 
     @classmethod
     def tearDownClass(cls):
@@ -138,12 +124,7 @@ class Desktop(case.GameTest):
         cls.wm.wait(10)
         shutil.rmtree(cls.wm_home, True)
         shutil.rmtree(cls.stage, True)
-        if cls.kept_manifest is None:
-            if os.path.exists(cls.manifest):
-                os.remove(cls.manifest)
-        else:
-            with open(cls.manifest, "wb") as f:
-                f.write(cls.kept_manifest)
+        cls.manifest.restore()
 
     def setUp(self):
         super().setUp()
@@ -242,7 +223,7 @@ class Desktop(case.GameTest):
         icon = re.search(r"bitmap id # to use for icon: (0x[0-9a-f]+)", properties)
         mask = re.search(r"bitmap id # of mask for icon: (0x[0-9a-f]+)", properties)
         self.assertTrue(icon and mask, "no icon in WM_HINTS:\n" + properties)
-        with open(os.path.join(build_folder(), "art", "icons", "mines.xpm")) as f:
+        with open(os.path.join(install.build_folder(), "art", "icons", "mines.xpm")) as f:
             width, height, drawn = parse_xpm(f.read())
         iw, ih, _, colour = pixmap_image(int(icon.group(1), 16))
         mw, mh, mask_depth, opaque = pixmap_image(int(mask.group(1), 16))

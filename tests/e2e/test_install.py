@@ -11,18 +11,13 @@ import tempfile
 import xml.etree.ElementTree as ElementTree
 import zlib
 
-from rig import case
-from rig.paths import Paths, tool_environment
+from rig import case, install
 
 PREFIX = "/usr/local"
 VERSION = "1.0"
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 # Bytes per pixel of 8-bit PNG colour types: grey, RGB, palette, grey and alpha, RGBA.
 PNG_CHANNELS = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}
-
-
-def build_folder():
-    return os.path.dirname(os.path.abspath(Paths.program))
 
 
 def decode_png(data):
@@ -85,32 +80,17 @@ class Installed(case.GameTest):
 
     @classmethod
     def setUpClass(cls):
-        # Installing rewrites the build folder's list of installed files; a list left there by
-        # the developer's own installation is put back afterwards.
-        cls.manifest = os.path.join(build_folder(), "install_manifest.txt")
-        cls.kept_manifest = None
-        if os.path.exists(cls.manifest):
-            with open(cls.manifest, "rb") as f:
-                cls.kept_manifest = f.read()
+        cls.manifest = install.KeptManifest()
 
     @classmethod
     def tearDownClass(cls):
-        if cls.kept_manifest is None:
-            if os.path.exists(cls.manifest):
-                os.remove(cls.manifest)
-        else:
-            with open(cls.manifest, "wb") as f:
-                f.write(cls.kept_manifest)
+        cls.manifest.restore()
 
     def setUp(self):
         super().setUp()
         self.stage = tempfile.mkdtemp(prefix="mines-stage-")
         self.addCleanup(shutil.rmtree, self.stage, True)
-        run = subprocess.run(["cmake", "--install", build_folder(), "--prefix", PREFIX],
-                             env=dict(tool_environment(), DESTDIR=self.stage),
-                             capture_output=True, text=True, timeout=120)
-        self.assertEqual(run.returncode, 0, "cmake --install failed:\n%s%s" % (run.stdout, run.stderr))
-        self.root = self.stage + PREFIX
+        self.root = install.install_into(self.stage, PREFIX)
 
     def installed(self, *parts):
         return os.path.join(self.root, *parts)
@@ -234,7 +214,7 @@ class Installed(case.GameTest):
         self.assertIn(os.path.join(hicolor, "48x48", "apps", "mines.png"), icons)
 
     def test_manifest_lists_every_installed_file_so_removing_them_leaves_none(self):
-        with open(self.manifest) as f:
+        with open(self.manifest.path) as f:
             listed = f.read().split("\n")
         self.assertIn(PREFIX + "/lib/mines/mines", listed)
         self.assertEqual(sorted(self.stage + path for path in listed if path),

@@ -4,10 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <string>
-#include <unistd.h>
 
+#include "fuzz_support.h"
 #include "resources.h"
 #include "shell/datafile.h"
 
@@ -28,19 +26,15 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
    install_allegro(SYSTEM_NONE, &errno, atexit);
    set_color_conversion(COLORCONV_NONE);
    scratch = create_bitmap_ex(8, SCRATCH_W, SCRATCH_H);
-   std::string folder = (std::filesystem::temp_directory_path() / "mines-fuzz-XXXXXX").string();
-   if (!scratch || !mkdtemp(folder.data()) || chdir(folder.c_str()) != 0)
+   if (!scratch || !enter_scratch_folder())
       fail("no working folder");
    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-   FILE *f = fopen(CANDIDATE, "wb");
-   if (!f)
+   if (!write_input(CANDIDATE, data, size))
       return 0;
-   fwrite(data, 1, size, f);
-   fclose(f);
 
    DATAFILE *loaded = load_game_data(CANDIDATE);
    if (!loaded)

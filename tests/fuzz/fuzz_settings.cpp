@@ -5,12 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <string>
-#include <unistd.h>
 
 #include "board/board.h"
 #include "config/settings.h"
+#include "fuzz_support.h"
 #include "game/game.h"
 #include "game_state.h"
 #include "shell/video.h"
@@ -42,19 +40,15 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
    back_buffer = create_bitmap(BUFFER_W, BUFFER_H);
    memory_screen = create_bitmap(BUFFER_W, BUFFER_H);
    screen = memory_screen;
-   std::string folder = (std::filesystem::temp_directory_path() / "mines-fuzz-XXXXXX").string();
-   if (!mkdtemp(folder.data()) || chdir(folder.c_str()) != 0)
+   if (!enter_scratch_folder())
       fail("no working folder");
    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-   FILE *f = fopen(SETTINGS_FILE, "wb");
-   if (!f)
+   if (!write_input(SETTINGS_FILE, data, size))
       return 0;
-   fwrite(data, 1, size, f);
-   fclose(f);
 
    init_game_state();
 
