@@ -73,15 +73,18 @@ void wake_pump()
 void rest_until_woken()
 {
    std::unique_lock<std::mutex> guard(wake_lock);
+   int let_go = 0;
    if (unseen_buttons && ++rests_since_press >= RESTS_UNTIL_SEEN) {
       // Only if the driver has not set mouse_b anew meanwhile, which it does without this lock.
-      if (held_buttons)
+      if (held_buttons) {
          __sync_bool_compare_and_swap(&mouse_b, real_buttons | held_buttons, real_buttons);
+         let_go = -1;
+      }
       unseen_buttons = held_buttons = 0;
    }
-   // Waiting now would hold back a quick release for a tick or two, and so take it where the
-   // pointer has gone since.
-   if (!unseen_buttons)
+   // Waiting while a press is unseen, or just after a held release is let go, would hold the
+   // release back for a tick, and so take it where the pointer has gone since.
+   if (!unseen_buttons && !let_go)
       woken.wait_for(guard, std::chrono::milliseconds(TICK_MS), [] { return wake_pending != 0; });
    wake_pending = 0;
 }
