@@ -128,12 +128,7 @@ class IdleScreen(IdleTest):
 
     def test_a_mode_set_again_after_a_refusal_is_repainted_whole(self):
         game = self.start_pinned(shim={"MINES_SHIM_REFUSE_MODE": "1024x768"})
-        self.flag(game, 0, 0)
-        self.open_menu(game)
-        self.click_row(game, model.MODE_ROWS[1024])
-        polling.wait_for(lambda: game.log().count("set_gfx_mode 800x600 -> 0") == 2,
-                         what="the previous mode set again")
-        game.switched_mode(800, 600)
+        self.choose_refused_mode(game)
         game.park()
         # No input: the new screen gets the unchanged picture at the next ticks.
         polling.wait_for(lambda: (game.shows_cell(FLAG, 0, 0) and game.shows("menu_bar", 0, 0)

@@ -62,6 +62,16 @@ class MenuTest(case.GameTest):
         polling.wait_for(lambda: self.row_lit(game, row), what="row %s lit" % row)
         game.release(1, until=until, what=what)
 
+    def choose_refused_mode(self, game):
+        """With a flag on cell (0, 0), 1024x768 chosen from the menu of a game whose shim refuses
+        that mode: 800x600 is set again."""
+        self.flag(game, 0, 0)
+        self.open_menu(game)
+        self.click_row(game, model.MODE_ROWS[1024])
+        polling.wait_for(lambda: game.log().count("set_gfx_mode 800x600 -> 0") == 2,
+                         what="the previous mode set again")
+        game.switched_mode(800, 600)
+
     def drag_to_row(self, game, row, until=None):
         game.move(*TITLE)
         game.press(1, until=lambda: self.menu_shown(game), what="the game menu")
@@ -217,12 +227,7 @@ class Resolutions(MenuTest):
     def test_refused_mode_leaves_the_mode_in_force_and_its_check_mark(self):
         game = self.start(shim={"MINES_SHIM_REFUSE_MODE": "1024x768"})
         game.wait_ready()
-        self.flag(game, 0, 0)
-        self.open_menu(game)
-        self.click_row(game, model.MODE_ROWS[1024])
-        polling.wait_for(lambda: game.log().count("set_gfx_mode 800x600 -> 0") == 2,
-                         what="the previous mode set again")
-        game.switched_mode(800, 600)
+        self.choose_refused_mode(game)
         self.assertEqual(game.log().splitlines(), ["set_gfx_mode 800x600 -> 0",
                                                    "set_gfx_mode 1024x768 -> -1",
                                                    "set_gfx_mode 800x600 -> 0"])
