@@ -4,15 +4,7 @@
 
 #include <allegro.h>
 
-constexpr int LEVEL_CUSTOM = 0;
-constexpr int LEVEL_BEGINNER = 1;
-constexpr int LEVEL_INTERMEDIATE = 2;
-constexpr int LEVEL_EXPERT = 3;
-
-constexpr int RECORD_COUNT = 3;     // one record per preset level
-constexpr int NAME_CHARS = 10;      // characters in a record holder's name
-constexpr int NEUTRAL_TIME = 999;   // the record time nobody has beaten yet
-constexpr const char *NEUTRAL_NAME = "Anonymous";
+#include "levels.h"
 
 inline int screen_w;        // wanted graphics mode width in pixels
 inline int screen_h;        // wanted graphics mode height in pixels

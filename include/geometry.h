@@ -2,7 +2,6 @@
 #pragma once
 
 #include "game_state.h"
-#include "layout.h"
 
 constexpr int CELL_SIZE = 20;             // a cell is a square picture of this side
 constexpr int FIELD_LEFT = 5;             // x of the left edge of cell column 0
@@ -46,10 +45,4 @@ inline int pointer_row(int y) { return (y - FIELD_TOP - 1) / CELL_SIZE; }
 inline int over_button(int bx, int by, int w, int h, int x, int y)
 {
    return (x > bx && x <= bx + w && y > by && y <= by + h) ? -1 : 0;
-}
-
-// Whether the pointer lies in `b`; like every test of the mouse, it reads the position afresh.
-inline int pointer_in(const box &b)
-{
-   return (mouse_x >= b.x1 && mouse_x <= b.x2 && mouse_y >= b.y1 && mouse_y <= b.y2) ? -1 : 0;
 }

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "game_state.h"
+#include "levels.h"
 #include "resources.h"
 
 struct box {
@@ -20,9 +20,9 @@ constexpr int MENU_BAR_BOTTOM = MENU_BAR_H - 1;
 // The bar pictures light a title over its columns; the pointer is on a title one row lower too.
 constexpr int TITLE_HIT_BOTTOM = MENU_BAR_H;
 constexpr box FIRST_TITLE = {0, 0, 42, TITLE_HIT_BOTTOM};
-constexpr box HELP_TITLE = {43, 0, 80, TITLE_HIT_BOTTOM};
+constexpr box SECOND_TITLE = {43, 0, 80, TITLE_HIT_BOTTOM};
 // The pointer is handed to the menu bar anywhere on the two titles.
-constexpr box MENU_TITLES = {FIRST_TITLE.x1, 0, HELP_TITLE.x2, TITLE_HIT_BOTTOM};
+constexpr box MENU_TITLES = {FIRST_TITLE.x1, 0, SECOND_TITLE.x2, TITLE_HIT_BOTTOM};
 
 // A drop-down row is chosen while the pointer is in `hit`, and then `lit` is recoloured; its label
 // stands in the middle of the lit rows, and a gap between two rows holds a separating groove.
@@ -32,26 +32,89 @@ struct menu_row {
    const char *label;
 };
 
+// Which of the two drop-downs, as the menu commands number them.
+constexpr int GAME_MENU = 1;
+constexpr int SECOND_MENU = 2;
+
+enum menu_command {
+   NEW_GAME_COMMAND,
+   LEVEL_COMMAND,
+   CUSTOM_COMMAND,
+   MODE_COMMAND,
+   BEST_TIMES_COMMAND,
+   EXIT_COMMAND
+};
+
+constexpr int NO_CHECK = -1;
+
+// A game menu row and what it does. A level row and the custom field's are checked while their
+// level is in force; a screen mode row, labelled with its size, while its width is, and it holds
+// the largest custom field whose window that screen shows whole.
+struct game_menu_row {
+   menu_row row;
+   int command;
+   int check_y;   // where the check mark goes, or NO_CHECK
+   int level;
+   int screen_w, screen_h;
+   int most_cols, most_rows;
+   int first_run;   // -1 for the screen mode a first run opens with
+};
+
 // Counts as inside the open game menu: it reaches five rows below the picture.
 constexpr box GAME_MENU_AREA = {0, MENU_BAR_H, 89, 174};
 
-// hit, lit, label; in command order. The first row is hit only where it is lit.
-constexpr std::array<menu_row, 10> game_menu_rows = {{
-    {{0, 17, 86, 29}, {0, 17, 86, 29}, "New"},
-    {{0, 32, 89, 46}, {0, 32, 86, 46}, "Beginner"},
-    {{0, 47, 89, 61}, {0, 47, 86, 61}, "Intermediate"},
-    {{0, 62, 89, 76}, {0, 62, 86, 76}, "Expert"},
-    {{0, 77, 89, 89}, {0, 77, 86, 89}, "Custom..."},
-    {{0, 92, 89, 105}, {0, 92, 86, 105}, "640x480"},
-    {{0, 106, 89, 120}, {0, 106, 86, 120}, "800x600"},
-    {{0, 121, 89, 135}, {0, 121, 86, 135}, "1024x768"},
-    {{0, 138, 89, 150}, {0, 138, 86, 150}, "Best times..."},
-    {{0, 153, 89, 165}, {0, 153, 86, 165}, "Exit"},
+// In command order. The first row is hit only where it is lit, the others up to the box's edge.
+// clang-format off
+constexpr std::array<game_menu_row, 10> game_menu_rows = {{
+ // {hit,                 lit,                 label},         command,            check_y,  level,               mode,       most cells
+    {{{0, 17, 86, 29},   {0, 17, 86, 29},   "New"},          NEW_GAME_COMMAND,   NO_CHECK, 0,                   0,    0,    0,  0,  0},
+    {{{0, 32, 89, 46},   {0, 32, 86, 46},   "Beginner"},     LEVEL_COMMAND,      34,       LEVEL_BEGINNER,      0,    0,    0,  0,  0},
+    {{{0, 47, 89, 61},   {0, 47, 86, 61},   "Intermediate"}, LEVEL_COMMAND,      49,       LEVEL_INTERMEDIATE,  0,    0,    0,  0,  0},
+    {{{0, 62, 89, 76},   {0, 62, 86, 76},   "Expert"},       LEVEL_COMMAND,      64,       LEVEL_EXPERT,        0,    0,    0,  0,  0},
+    {{{0, 77, 89, 89},   {0, 77, 86, 89},   "Custom..."},    CUSTOM_COMMAND,     79,       LEVEL_CUSTOM,        0,    0,    0,  0,  0},
+    {{{0, 92, 89, 105},  {0, 92, 86, 105},  nullptr},        MODE_COMMAND,       94,       0,                   640,  480,  31, 21, 0},
+    {{{0, 106, 89, 120}, {0, 106, 86, 120}, nullptr},        MODE_COMMAND,       109,      0,                   800,  600,  39, 27, -1},
+    {{{0, 121, 89, 135}, {0, 121, 86, 135}, nullptr},        MODE_COMMAND,       125,      0,                   1024, 768,  50, 35, 0},
+    {{{0, 138, 89, 150}, {0, 138, 86, 150}, "Best times..."},BEST_TIMES_COMMAND, NO_CHECK, 0,                   0,    0,    0,  0,  0},
+    {{{0, 153, 89, 165}, {0, 153, 86, 165}, "Exit"},         EXIT_COMMAND,       NO_CHECK, 0,                   0,    0,    0,  0,  0},
 }};
+// clang-format on
 
-constexpr box HELP_MENU_AREA = {43, MENU_BAR_H, 94, 54};
+constexpr int is_mode_row(const game_menu_row &r) { return r.command == MODE_COMMAND ? -1 : 0; }
 
-constexpr std::array<menu_row, 2> help_menu_rows = {{
+// The screen mode row that `better` prefers to every other.
+template <typename Better> constexpr const game_menu_row &chosen_mode(Better better)
+{
+   size_t chosen = 0;
+   while (!is_mode_row(game_menu_rows[chosen]))
+      chosen++;
+   for (size_t i = chosen + 1; i < game_menu_rows.size(); i++)
+      if (is_mode_row(game_menu_rows[i]) && better(game_menu_rows[i], game_menu_rows[chosen]))
+         chosen = i;
+   return game_menu_rows[chosen];
+}
+
+// The screen mode a first run opens with, the smallest one, which still shows the whole window
+// frame, and the widest, which takes the largest custom field.
+constexpr const game_menu_row &first_run_mode()
+{
+   return chosen_mode([](const game_menu_row &r, const game_menu_row &) { return r.first_run != 0; });
+}
+constexpr const game_menu_row &smallest_mode()
+{
+   return chosen_mode(
+       [](const game_menu_row &r, const game_menu_row &than) { return r.screen_w < than.screen_w; });
+}
+constexpr const game_menu_row &widest_mode()
+{
+   return chosen_mode(
+       [](const game_menu_row &r, const game_menu_row &than) { return r.screen_w > than.screen_w; });
+}
+static_assert(is_mode_row(first_run_mode()), "one screen mode is the first run's");
+
+constexpr box SECOND_MENU_AREA = {43, MENU_BAR_H, 94, 54};
+
+constexpr std::array<menu_row, 2> second_menu_rows = {{
     {{45, 17, 87, 29}, {45, 17, 87, 29}, "Ver. 1.0"},
     {{45, 32, 87, 45}, {45, 32, 87, 45}, "Enjoy!"},
 }};
@@ -90,18 +153,13 @@ constexpr int CUSTOM_OK_X = 10;
 constexpr int CUSTOM_CANCEL_X = 70;
 constexpr int CUSTOM_BUTTONS_Y = 100;
 
-// A custom field has at least this many cells a side and, on each screen, at most as many as keep
-// the window on it.
+// A custom field has at least this many cells a side and, on each screen, at most as many as the
+// screen mode's row allows.
 constexpr int FEWEST_CELLS_A_SIDE = 7;
 
-struct size_limit {
-   int screen_w;
-   int most_cols, most_rows;
-};
-
-constexpr std::array<size_limit, 3> custom_limits = {{{640, 31, 21}, {800, 39, 27}, {1024, 50, 35}}};
-constexpr int MOST_COLS = custom_limits.back().most_cols;   // on the widest screen
-constexpr int MOST_ROWS = custom_limits.back().most_rows;
+// The largest custom field of all.
+constexpr int MOST_COLS = widest_mode().most_cols;
+constexpr int MOST_ROWS = widest_mode().most_rows;
 
 // Best-times dialog: one record line a level, which the background labels with the level's name.
 struct record_line {

@@ -4,8 +4,6 @@
 #include <allegro.h>
 #include <array>
 
-#include "game_state.h"
-
 // One row per object of game.dat, in index order: its index, its name in the code, its kind and
 // size, and the art tool's call that draws it into `bmp`. The game expands every column but the
 // last; only the art tool expands that one, so the game never links the art. The art tool names
@@ -103,5 +101,3 @@ enum game_colour {
    COL_CURSOR = 26,
    COL_PANEL = 27
 };
-
-inline BITMAP *picture(int index) { return static_cast<BITMAP *>(game_data[index].dat); }

@@ -1,10 +1,10 @@
 #include "board/board.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "game_state.h"
-#include "shell/calendar.h"
+#include "platform/calendar.h"
+#include "platform/system.h"
 
 static constexpr int EXIT_ALLOCATION_FAILURE = 1;
 
@@ -32,10 +32,8 @@ void release_board()
 static int **allocate_table(const char *name)
 {
    int **table = static_cast<int **>(malloc(sizeof(int *) * cols));
-   if (!table) {
-      fprintf(stderr, "%s allocation failure.\n", name);
-      exit(EXIT_ALLOCATION_FAILURE);
-   }
+   if (!table)
+      fatal_error(EXIT_ALLOCATION_FAILURE, TO_ERROR_STREAM, "%s allocation failure.\n", name);
    return table;
 }
 
@@ -43,10 +41,8 @@ static void allocate_columns(int **table, const char *name)
 {
    for (int c = 0; c < cols; c++) {
       table[c] = static_cast<int *>(malloc(sizeof(int) * rows));
-      if (!table[c]) {
-         fprintf(stderr, "%s[%i] allocation failure.\n", name, c);
-         exit(EXIT_ALLOCATION_FAILURE);
-      }
+      if (!table[c])
+         fatal_error(EXIT_ALLOCATION_FAILURE, TO_ERROR_STREAM, "%s[%i] allocation failure.\n", name, c);
    }
 }
 

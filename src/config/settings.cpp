@@ -5,13 +5,7 @@
 
 #include "game_state.h"
 #include "layout.h"
-#include "shell/file_system.h"
-
-// A mode smaller than the smallest the menu offers shows none of the window.
-static constexpr int SMALLEST_MODE_W = 640;
-static constexpr int SMALLEST_MODE_H = 480;
-static constexpr int DEFAULT_MODE_W = 800;
-static constexpr int DEFAULT_MODE_H = 600;
+#include "platform/file_system.h"
 
 static int clamp(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
 
@@ -55,9 +49,10 @@ void load_settings()
    }
    fclose(f);
 
-   if (screen_w < SMALLEST_MODE_W || screen_h < SMALLEST_MODE_H) {
-      screen_w = DEFAULT_MODE_W;
-      screen_h = DEFAULT_MODE_H;
+   // A mode smaller than the smallest the menu offers shows none of the window.
+   if (screen_w < smallest_mode().screen_w || screen_h < smallest_mode().screen_h) {
+      screen_w = first_run_mode().screen_w;
+      screen_h = first_run_mode().screen_h;
    }
    // A hand-edited file is held to a field the custom dialog could have made.
    cols = clamp(cols, FEWEST_CELLS_A_SIDE, MOST_COLS);

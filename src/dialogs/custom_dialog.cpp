@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "frame/frame.h"
 #include "game_state.h"
 #include "geometry.h"
 #include "layout.h"
 #include "mouse_buttons.h"
 #include "resources.h"
-#include "shell/frame.h"
 #include "view/draw.h"
 
 static constexpr int DIALOG_SIZE = catalogue[OBJ_CUSTOM_DIALOG].w;   // a square, centred on the screen
@@ -64,12 +64,12 @@ static void apply_values(const char *rows_text, const char *cols_text, const cha
    int new_rows = atoi(rows_text);
    int new_mines = atoi(mines_text);
 
-   for (const size_limit &l : custom_limits)
-      if (screen_w == l.screen_w) {
-         if (new_cols > l.most_cols)
-            new_cols = l.most_cols;
-         if (new_rows > l.most_rows)
-            new_rows = l.most_rows;
+   for (const game_menu_row &mode : game_menu_rows)
+      if (is_mode_row(mode) && screen_w == mode.screen_w) {
+         if (new_cols > mode.most_cols)
+            new_cols = mode.most_cols;
+         if (new_rows > mode.most_rows)
+            new_rows = mode.most_rows;
       }
    if (new_cols < FEWEST_CELLS_A_SIDE)
       new_cols = FEWEST_CELLS_A_SIDE;

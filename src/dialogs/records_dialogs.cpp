@@ -4,12 +4,12 @@
 #include <cstring>
 
 #include "config/settings.h"
+#include "frame/frame.h"
 #include "game_state.h"
 #include "geometry.h"
 #include "layout.h"
 #include "mouse_buttons.h"
 #include "resources.h"
-#include "shell/frame.h"
 #include "view/draw.h"
 
 struct picture_button {

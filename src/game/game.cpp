@@ -8,11 +8,12 @@
 #include "config/settings.h"
 #include "dialogs/custom_dialog.h"
 #include "dialogs/records_dialogs.h"
+#include "frame/frame.h"
 #include "game_state.h"
 #include "geometry.h"
 #include "mouse_buttons.h"
+#include "platform/video.h"
 #include "resources.h"
-#include "shell/frame.h"
 #include "view/draw.h"
 #include "view/field.h"
 
@@ -201,4 +202,18 @@ void play_move(int button, int column, int row)
          chord(column, row);
    }
    redraw_field();
+}
+
+// The game in progress goes on in the new mode, or in the old one if the display refuses it.
+void change_mode(int w, int h)
+{
+   if (screen_w == w)
+      return;
+   prev_screen_w = screen_w;
+   prev_screen_h = screen_h;
+   screen_w = w;
+   screen_h = h;
+   set_video_mode();
+   redraw_field();
+   show_mouse(screen);
 }

@@ -11,5 +11,7 @@ void start_new_game();
 void change_level(int chosen);
 void choose_custom_field();
 void show_best_times();
+// A screen mode from the menu; the one in force (by its width) changes nothing.
+void change_mode(int w, int h);
 // A finished board gesture: the clock starts and the cell under it takes the gesture's button.
 void play_move(int button, int column, int row);

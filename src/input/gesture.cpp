@@ -2,11 +2,11 @@
 
 #include "board/board.h"
 #include "board/opening.h"
+#include "frame/frame.h"
 #include "game/game.h"
 #include "game_state.h"
 #include "geometry.h"
 #include "mouse_buttons.h"
-#include "shell/frame.h"
 
 void handle_board_gesture()
 {
@@ -46,8 +46,8 @@ void handle_board_gesture()
          button = mouse_b;
 
       redraw_field();
-      pump_frame();
-      pump_frame();
+      for (int pump = 0; pump < PUMPS_PER_BOARD_PASS; pump++)
+         pump_frame();
    }
 
    if (over_board(mouse_x, mouse_y) && game_won == 0)

@@ -1,13 +1,14 @@
 #include "input/pointer.h"
 
+#include "frame/frame.h"
 #include "game/game.h"
 #include "game_state.h"
 #include "geometry.h"
 #include "input/gesture.h"
 #include "input/menu.h"
+#include "input/under_pointer.h"
 #include "mouse_buttons.h"
 #include "resources.h"
-#include "shell/frame.h"
 #include "view/draw.h"
 
 // The face square starts one row below the picture's top edge and reaches one column past its right edge.

@@ -2,10 +2,12 @@
 
 #include <cstring>
 
+#include "layout.h"
+
 void init_game_state()
 {
-   screen_w = 800;
-   screen_h = 600;
+   screen_w = first_run_mode().screen_w;
+   screen_h = first_run_mode().screen_h;
    prev_screen_w = 0;
    prev_screen_h = 0;
 

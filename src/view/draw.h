@@ -3,6 +3,8 @@
 
 #include <allegro.h>
 
+#include "game_state.h"
+
 // Where the pointer lives: Allegro draws it into the bitmap it is shown on, so it is hidden around
 // every drawing into the back buffer. Afterwards the field repaint and the LED counters show it on the
 // back buffer, where the next frame blit carries it to the screen; every other drawing step shows it on
@@ -15,6 +17,8 @@ template <typename F> void draw_hidden(F draw, BITMAP *pointer_home = screen)
    draw();
    show_mouse(pointer_home);
 }
+
+inline BITMAP *picture(int index) { return static_cast<BITMAP *>(game_data[index].dat); }
 
 // Object `index` of game.dat, whole, at (x, y) of the back buffer; the pointer is already hidden.
 void draw_picture(int index, int x, int y);

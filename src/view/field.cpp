@@ -6,6 +6,7 @@
 #include "board/board.h"
 #include "game_state.h"
 #include "geometry.h"
+#include "layout.h"
 #include "resources.h"
 #include "view/draw.h"
 

@@ -2,8 +2,8 @@
 
 #include "game_state.h"
 #include "geometry.h"
+#include "platform/calendar.h"
 #include "resources.h"
-#include "shell/calendar.h"
 #include "view/draw.h"
 
 static constexpr int BLANK_DIGIT = OBJ_LED_BLANK - OBJ_LED_0;   // digit value of the blank picture

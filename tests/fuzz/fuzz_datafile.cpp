@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "fuzz_support.h"
+#include "platform/datafile.h"
 #include "resources.h"
-#include "shell/datafile.h"
 
 static constexpr const char *CANDIDATE = "game.dat";
 static constexpr int SCRATCH_W = 1024;   // wider and taller than any picture of the catalogue

@@ -11,7 +11,7 @@
 #include "fuzz_support.h"
 #include "game/game.h"
 #include "game_state.h"
-#include "shell/video.h"
+#include "platform/video.h"
 
 static constexpr int BUFFER_W = 1024;   // the largest mode the game offers
 static constexpr int BUFFER_H = 768;

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "config/settings.h"
 #include "dialogs/custom_dialog.h"
 #include "game/game.h"
 #include "input/menu.h"
 #include "input/pointer.h"
 #include "input_fixture.h"
+#include "platform/system.h"
 #include "test_support.h"
+#include "view/draw.h"
+#include "view/menus.h"
 
 namespace {
 
@@ -122,7 +126,7 @@ TEST_F(menu_bar, hit_tests_find_the_row_under_the_pointer)
       SCOPED_TRACE(testing::Message() << "second menu " << t.x << "," << t.y);
       mouse_x = t.x;
       mouse_y = t.y;
-      EXPECT_EQ(hit_test_help_menu(), t.row);
+      EXPECT_EQ(hit_test_second_menu(), t.row);
    }
 }
 
@@ -135,7 +139,7 @@ TEST_F(menu_bar, a_hit_test_off_the_rows_draws_nothing)
    mouse_y = 170;
    EXPECT_EQ(hit_test_game_menu(), 0);
    mouse_x = 300;
-   EXPECT_EQ(hit_test_help_menu(), 0);
+   EXPECT_EQ(hit_test_second_menu(), 0);
    EXPECT_GT(count_colour({0, 153, 86, 165}, COL_MENU_LIT_BACK), 0);
    EXPECT_EQ(game_menu_closed(), -1) << "the last highlight stays as it was";
 }
@@ -184,7 +188,7 @@ TEST_F(menu_bar, every_hit_row_is_drawn_lit_with_its_check_mark_and_nothing_beyo
       clear_bitmap(back_buffer);
       mouse_x = t.x;
       mouse_y = t.y;
-      ASSERT_EQ(t.menu == 1 ? hit_test_game_menu() : hit_test_help_menu(), t.row);
+      ASSERT_EQ(t.menu == 1 ? hit_test_game_menu() : hit_test_second_menu(), t.row);
 
       BITMAP *menu = picture(t.menu == 1 ? OBJ_GAME_MENU : OBJ_SECOND_MENU);
       int wrong = 0, first_x = -1, first_y = -1;
@@ -524,7 +528,8 @@ TEST_F(menu_command, best_times_opens_the_list_and_exit_asks_to_quit)
 }
 
 // Without a display every mode is refused, and so is the way back to the previous one, which
-// ends the program after saving the settings: the switch is watched from a child process.
+// ends the program after the clean-ups registered for an error, the save as the game registers it:
+// the switch is watched from a child process.
 TEST_F(menu_command, a_resolution_row_switches_away_from_the_mode_in_force)
 {
    struct mode_case {
@@ -537,7 +542,8 @@ TEST_F(menu_command, a_resolution_row_switches_away_from_the_mode_in_force)
       screen_h = t.height;
       remove("game.cfg");
       // The library would take the test's memory screen for its own and free it.
-      EXPECT_EXIT((screen = nullptr, run(1, t.row)), testing::ExitedWithCode(1), "");
+      EXPECT_EXIT((screen = nullptr, at_exit(save_settings, -1), run(1, t.row)), testing::ExitedWithCode(1),
+                  "");
       EXPECT_EQ(read_file("game.cfg").substr(0, 10), t.kept) << "the mode in force was the one to go back to";
    }
 }

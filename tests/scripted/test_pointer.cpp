@@ -3,7 +3,7 @@
 #include "input/pointer.h"
 #include "input_fixture.h"
 #include "mouse_buttons.h"
-#include "shell/main_loop.h"
+#include "program/main_loop.h"
 #include "test_support.h"
 
 namespace {

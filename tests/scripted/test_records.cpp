@@ -12,6 +12,7 @@
 #include "resources.h"
 #include "scripted_pump.h"
 #include "test_support.h"
+#include "view/draw.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "scripted_pump.h"
 
+#include "frame/frame.h"
+#include "frame/keys.h"
 #include "game_state.h"
-#include "shell/frame.h"
-#include "shell/keys.h"
 #include "test_support.h"
 #include "view/led.h"
 

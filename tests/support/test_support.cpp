@@ -10,8 +10,9 @@
 
 #include "board/board.h"
 #include "game_state.h"
+#include "platform/calendar.h"
 #include "resources.h"
-#include "shell/calendar.h"
+#include "view/draw.h"
 
 // A key buffer that readkey() will consume needs some keyboard driver; none is installed here.
 static KEYBOARD_DRIVER no_keyboard;

@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "game_state.h"
+#include "platform/datafile.h"
 #include "resources.h"
-#include "shell/datafile.h"
+#include "view/draw.h"
 
 namespace {
 

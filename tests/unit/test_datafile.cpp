@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "game_state.h"
+#include "platform/datafile.h"
 #include "resources.h"
-#include "shell/datafile.h"
 #include "test_support.h"
 
 namespace {

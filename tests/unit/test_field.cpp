@@ -5,8 +5,10 @@
 #include "game/game.h"
 #include "game_state.h"
 #include "geometry.h"
+#include "layout.h"
 #include "resources.h"
 #include "test_support.h"
+#include "view/draw.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "frame/frame.h"
+#include "frame/keys.h"
 #include "game_state.h"
+#include "platform/idle.h"
+#include "platform/video.h"
+#include "program/main_loop.h"
 #include "resources.h"
-#include "shell/frame.h"
-#include "shell/idle.h"
-#include "shell/keys.h"
-#include "shell/video.h"
 #include "test_support.h"
 
 // The pump's rest, counted instead of slept: these tests link it in place of the real one.

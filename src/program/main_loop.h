@@ -2,3 +2,5 @@
 #pragma once
 
 void run_main_loop();
+// The window's close button asks to quit, as ESC does.
+void close_button_callback();

@@ -1,4 +1,5 @@
 // The calendar second, the only clock the game reads besides the tick.
+// The tests replace it, to pin the second the game sees.
 #pragma once
 
 #include <ctime>

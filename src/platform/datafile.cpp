@@ -1,4 +1,4 @@
-#include "shell/datafile.h"
+#include "platform/datafile.h"
 
 #include <array>
 

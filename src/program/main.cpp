@@ -1,18 +1,19 @@
-#include <cstdio>
-
 #include "config/settings.h"
+#include "frame/frame.h"
 #include "game/game.h"
 #include "game_state.h"
-#include "shell/datafile.h"
-#include "shell/desktop.h"
-#include "shell/file_system.h"
-#include "shell/frame.h"
-#include "shell/idle.h"
-#include "shell/keys.h"
-#include "shell/main_loop.h"
-#include "shell/shutdown.h"
-#include "shell/signals.h"
-#include "shell/video.h"
+#include "platform/datafile.h"
+#include "platform/desktop.h"
+#include "platform/file_system.h"
+#include "platform/idle.h"
+#include "platform/signals.h"
+#include "platform/system.h"
+#include "platform/video.h"
+#include "program/main_loop.h"
+#include "program/shutdown.h"
+
+static constexpr int EXIT_FAILURE_TO_START = 1;
+static constexpr int EXIT_NO_BACK_BUFFER = -1;
 
 int main(int, char **)
 {
@@ -20,10 +21,8 @@ int main(int, char **)
 
    prepare_window();
    // Without a display the next Allegro call would crash.
-   if (allegro_init() != 0) {
-      fprintf(stderr, "No display could be opened: %s\n", allegro_error);
-      return 1;
-   }
+   if (allegro_init() != 0)
+      fatal_error(EXIT_FAILURE_TO_START, TO_ERROR_STREAM, "No display could be opened: %s\n", allegro_error);
    name_window();
    install_keyboard();
    install_mouse();
@@ -40,22 +39,20 @@ int main(int, char **)
    resolve_links(program, sizeof program);
    replace_filename(path, program, "game.dat", sizeof path);
    game_data = load_game_data(path);
-   if (!game_data) {
-      allegro_message("Error loading %s!\n", path);
-      return 1;
-   }
+   if (!game_data)
+      fatal_error(EXIT_FAILURE_TO_START, TO_MESSAGE, "Error loading %s!\n", path);
 
    load_settings();
-   if (set_video_mode() != 0)
-      return 1;
+   set_video_mode();
 
    back_buffer = create_bitmap(screen_w, screen_h);
-   if (!back_buffer) {
-      set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
-      allegro_message("Not enough video memory\n");
-      return -1;
-   }
+   if (!back_buffer)
+      fatal_error(EXIT_NO_BACK_BUFFER, TO_TEXT_SCREEN, "Not enough video memory\n");
    clear_bitmap(back_buffer);
+
+   // An end signal, or a screen that can no longer be shown, still saves and releases what is here.
+   at_exit(shut_down, 0);
+   at_exit(save_settings, -1);
 
    install_int(tick_callback, TICK_MS);
    start_first_game();

@@ -1,10 +1,10 @@
-#include "shell/main_loop.h"
+#include "program/main_loop.h"
 
 #include "config/settings.h"
+#include "frame/frame.h"
+#include "frame/keys.h"
 #include "game_state.h"
 #include "input/pointer.h"
-#include "shell/frame.h"
-#include "shell/keys.h"
 
 void run_main_loop()
 {
@@ -19,3 +19,5 @@ void run_main_loop()
 
    save_settings();
 }
+
+void close_button_callback() { quit_requested = -1; }

@@ -1,4 +1,4 @@
-#include "shell/file_system.h"
+#include "platform/file_system.h"
 
 #include <allegro.h>
 #include <cstring>

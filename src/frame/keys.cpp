@@ -1,4 +1,4 @@
-#include "shell/keys.h"
+#include "frame/keys.h"
 
 #include "game_state.h"
 #include "resources.h"
@@ -16,5 +16,3 @@ void handle_keys()
          quit_requested = -1;
    }
 }
-
-void close_button_callback() { quit_requested = -1; }

@@ -1,6 +1,8 @@
-#include "shell/signals.h"
+#include "platform/signals.h"
 
 #include <allegro.h>
+
+#include "platform/system.h"
 
 #ifdef ALLEGRO_UNIX
 
@@ -29,3 +31,9 @@ void catch_end_signals() {}
 int end_signalled() { return 0; }
 
 #endif
+
+void end_if_signalled()
+{
+   if (end_signalled())
+      end_program(0);
+}

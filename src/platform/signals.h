@@ -6,3 +6,6 @@
 void catch_end_signals();
 // -1 once such a signal has come.
 int end_signalled();
+// Ends the program, with the clean-ups registered for it, once such a signal has come. Called from
+// the frame pump, which every loop runs, so no open menu or dialog holds it up.
+void end_if_signalled();

@@ -1,20 +1,20 @@
-#include "shell/video.h"
+#include "platform/video.h"
 
-#include <cstdlib>
 #include <cstring>
 
-#include "config/settings.h"
 #include "game_state.h"
+#include "platform/system.h"
 #include "resources.h"
 
 static BITMAP *shown_frame = nullptr;   // what the screen shows: the back buffer at its last copy
 
 static void load_palette() { set_palette(static_cast<RGB *>(game_data[OBJ_PALETTE].dat)); }
 
-static void give_up_on_graphics()
+static constexpr int EXIT_NO_MODE = 1;
+
+[[noreturn]] static void give_up_on_graphics()
 {
-   set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
-   allegro_message("Unable to set any graphic mode\n%s\n", allegro_error);
+   fatal_error(EXIT_NO_MODE, TO_TEXT_SCREEN, "Unable to set any graphic mode\n%s\n", allegro_error);
 }
 
 // Back to the mode in force before the switch; if even that is refused nothing can be shown.
@@ -22,24 +22,19 @@ static void fall_back()
 {
    screen_w = prev_screen_w;
    screen_h = prev_screen_h;
-   if (set_gfx_mode(GFX_AUTODETECT, screen_w, screen_h, 0, 0) != 0) {
-      save_settings();
+   if (set_gfx_mode(GFX_AUTODETECT, screen_w, screen_h, 0, 0) != 0)
       give_up_on_graphics();
-      exit(1);
-   }
 }
 
-int set_video_mode()
+void set_video_mode()
 {
    int refused = set_gfx_mode(GFX_AUTODETECT, screen_w, screen_h, 0, 0);
 
    if (prev_screen_w == 0) {
-      if (refused) {
+      if (refused)
          give_up_on_graphics();
-         return -1;
-      }
       load_palette();
-      return 0;
+      return;
    }
 
    if (refused) {
@@ -60,7 +55,6 @@ int set_video_mode()
 
    load_palette();
    forget_shown_frame();
-   return 0;
 }
 
 void forget_shown_frame()

@@ -1,10 +1,10 @@
-#include "shell/frame.h"
+#include "frame/frame.h"
 
+#include "frame/keys.h"
 #include "game_state.h"
-#include "shell/idle.h"
-#include "shell/keys.h"
-#include "shell/shutdown.h"
-#include "shell/video.h"
+#include "platform/idle.h"
+#include "platform/signals.h"
+#include "platform/video.h"
 #include "view/led.h"
 
 void tick_callback()

@@ -2,4 +2,3 @@
 #pragma once
 
 void handle_keys();
-void close_button_callback();

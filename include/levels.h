@@ -1,0 +1,12 @@
+// The levels and their records: what the game, its files and its pictures all count with.
+#pragma once
+
+constexpr int LEVEL_CUSTOM = 0;
+constexpr int LEVEL_BEGINNER = 1;
+constexpr int LEVEL_INTERMEDIATE = 2;
+constexpr int LEVEL_EXPERT = 3;
+
+constexpr int RECORD_COUNT = 3;     // one record per preset level
+constexpr int NAME_CHARS = 10;      // characters in a record holder's name
+constexpr int NEUTRAL_TIME = 999;   // the record time nobody has beaten yet
+constexpr const char *NEUTRAL_NAME = "Anonymous";

@@ -1,0 +1,3 @@
+#include "platform/calendar.h"
+
+time_t calendar_second() { return time(nullptr); }

@@ -1,0 +1,82 @@
+#include "platform/idle.h"
+
+#include <allegro.h>
+
+#include "mouse_buttons.h"
+#include "platform/button_latch.h"
+
+#if defined(ALLEGRO_UNIX) && defined(ALLEGRO_MULTITHREADED)
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+// Allegro calls the tick, the mouse and the keyboard hooks on threads of its own; they end the rest.
+// None of them calls Allegro while it holds the lock, so no lock order can deadlock.
+static std::mutex wake_lock;
+static std::condition_variable woken;
+static int wake_pending = 0;
+
+static button_latch latch;
+
+static int buttons_in(int flags, int left, int right, int middle)
+{
+   return ((flags & left) ? BUTTON_LEFT : 0) | ((flags & right) ? BUTTON_RIGHT : 0) |
+          ((flags & middle) ? BUTTON_MIDDLE : 0);
+}
+
+static void mouse_event(int flags)
+{
+   std::lock_guard<std::mutex> guard(wake_lock);
+   // Allegro stores the new state just before it calls this hook.
+   int real = mouse_b;
+   int shown = latch_event(
+       &latch, real, buttons_in(flags, MOUSE_FLAG_LEFT_DOWN, MOUSE_FLAG_RIGHT_DOWN, MOUSE_FLAG_MIDDLE_DOWN),
+       buttons_in(flags, MOUSE_FLAG_LEFT_UP, MOUSE_FLAG_RIGHT_UP, MOUSE_FLAG_MIDDLE_UP));
+   if (shown != real)
+      mouse_b = shown;
+   wake_pending = -1;
+   woken.notify_one();
+}
+
+static void key_event(int scancode)
+{
+   (void)scancode;
+   wake_pump();
+}
+
+void start_waking()
+{
+   mouse_callback = mouse_event;
+   keyboard_lowlevel_callback = key_event;
+}
+
+void wake_pump()
+{
+   std::lock_guard<std::mutex> guard(wake_lock);
+   wake_pending = -1;
+   woken.notify_one();
+}
+
+void rest_until_woken()
+{
+   std::unique_lock<std::mutex> guard(wake_lock);
+   latch_rest_plan plan = latch_rest(&latch);
+   // Only if the driver has not set mouse_b anew meanwhile, which it does without this lock.
+   if (plan.let_go)
+      __sync_bool_compare_and_swap(&mouse_b, plan.shown, plan.real);
+   if (plan.may_wait)
+      woken.wait_for(guard, std::chrono::milliseconds(TICK_MS), [] { return wake_pending != 0; });
+   wake_pending = 0;
+}
+
+#else
+
+// Without threads the hooks would run inside interrupts: the pump only gives the processor back.
+static constexpr int IDLE_REST_MS = 5;
+
+void start_waking() {}
+void wake_pump() {}
+void rest_until_woken() { rest(IDLE_REST_MS); }
+
+#endif

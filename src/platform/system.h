@@ -1,0 +1,19 @@
+// The end of the program: the clean-ups that the layers above register, a normal end and a fatal one.
+#pragma once
+
+// Runs `func` when the program ends through end_program, the last registered first; with
+// `run_on_error` (-1) also before a fatal message.
+void at_exit(void (*func)(), int run_on_error);
+
+// Every registered clean-up, then the end of the program with `status`.
+[[noreturn]] void end_program(int status);
+
+// Where a fatal message goes.
+enum fatal_channel {
+   TO_ERROR_STREAM,   // the standard error stream
+   TO_MESSAGE,        // Allegro's message, with no graphics mode in force
+   TO_TEXT_SCREEN     // Allegro's message, once the screen is back in text mode
+};
+
+// The clean-ups registered to run on an error, the message (a printf format), the end with `status`.
+[[noreturn]] void fatal_error(int status, fatal_channel channel, const char *format, ...);
