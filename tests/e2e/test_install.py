@@ -14,7 +14,6 @@ import zlib
 from rig import case, install
 
 PREFIX = "/usr/local"
-VERSION = "1.0"
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 # Bytes per pixel of 8-bit PNG colour types: grey, RGB, palette, grey and alpha, RGBA.
 PNG_CHANNELS = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}
@@ -205,6 +204,7 @@ class Installed(case.GameTest):
                 self.assertEqual(files_under(self.stage), package)
 
     def test_desktop_entry_metainfo_manual_page_and_icons(self):
+        version = install.project_version()
         with open(self.installed("share", "applications", "mines.desktop")) as f:
             groups = desktop_entry(f.read())
         entry = groups["Desktop Entry"]
@@ -236,7 +236,7 @@ class Installed(case.GameTest):
         self.assertEqual((launchable.get("type"), launchable.text), ("desktop-id", "mines.desktop"))
         self.assertIn("Game", [c.text for c in component.iter("category")])
         self.assertIsNotNone(component.find("content_rating"))
-        self.assertEqual([r.get("version") for r in component.iter("release")], [VERSION])
+        self.assertEqual([r.get("version") for r in component.iter("release")], [version])
         # The tree's own checks: the metainfo where centres look, and its launchable installed.
         tree = subprocess.run(["appstreamcli", "validate-tree", "--no-net", self.root],
                               capture_output=True, text=True, timeout=60)
@@ -246,7 +246,7 @@ class Installed(case.GameTest):
         with open(page) as f:
             text = f.read()
         self.assertEqual(text.split()[:3], [".TH", "MINES", "6"])
-        self.assertIn('"Mines %s"' % VERSION, text.splitlines()[0])
+        self.assertIn('"Mines %s"' % version, text.splitlines()[0])
         for option in ("desktop", "window", "fullscreen"):
             self.assertIn(".B \\-\\-" + option, text, "the manual page leaves out --" + option)
         if shutil.which("groff"):
