@@ -26,6 +26,11 @@ WINDOW, FULL_SCREEN = "a window", "the full screen"
 # What a taskbar sends to close a window: _NET_CLOSE_WINDOW to the root window, from a pager.
 SOURCE_PAGER = 2
 SUBSTRUCTURE_MASKS = (1 << 19) | (1 << 20)  # SubstructureNotify and SubstructureRedirect
+# --help gives each option a line that says what it does; a refused option, the usage alone.
+HELP_LINES = [r"(?m)^usage: mines "] + [r"(?m)^  %s +\w" % option for option in
+                                         ("--desktop", "--window", "--fullscreen", "-h, --help",
+                                          "--version")]
+USAGE = [r"\Ausage: mines [^\n]*\n\Z"]
 
 
 def tool(name):
@@ -278,12 +283,20 @@ class Desktop(case.GameTest):
                         os.remove(os.path.join(self.home, file_name))
                     shutil.rmtree(game.data, True)
 
-    def test_unknown_option_is_refused(self):
-        run = subprocess.run([os.path.join(self.root, "bin", "mines"), "--windowed"],
-                             capture_output=True, text=True, timeout=10,
-                             env=dict(tool_environment(), DISPLAY=case.server().display))
-        self.assertEqual(run.returncode, 2)
-        self.assertIn("usage: mines", run.stderr)
+    def test_help_version_and_an_unknown_option(self):
+        version = [r"\Amines %s\n\Z" % re.escape(install.project_version())]
+        for args, status, shown in [(["--help"], 0, HELP_LINES), (["-h"], 0, HELP_LINES),
+                                    (["--window", "--version"], 0, version),
+                                    (["--windowed"], 2, USAGE), (["--windowed", "--help"], 2, USAGE)]:
+            with self.subTest(" ".join(args)):
+                run = subprocess.run([os.path.join(self.root, "bin", "mines")] + args,
+                                     capture_output=True, text=True, timeout=10,
+                                     env=dict(tool_environment(), DISPLAY=case.server().display))
+                self.assertEqual(run.returncode, status, run.stdout + run.stderr)
+                answer, silent = (run.stdout, run.stderr) if status == 0 else (run.stderr, run.stdout)
+                self.assertEqual(silent, "")
+                for pattern in shown:
+                    self.assertRegex(answer, pattern)
 
 
 if __name__ == "__main__":

@@ -14,7 +14,6 @@ import zlib
 from rig import case, install
 
 PREFIX = "/usr/local"
-VERSION = "1.0"
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 # Bytes per pixel of 8-bit PNG colour types: grey, RGB, palette, grey and alpha, RGBA.
 PNG_CHANNELS = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}
@@ -113,7 +112,7 @@ class Installed(case.GameTest):
         link = os.path.join(link_folder, "mines")
         os.symlink(command, link)
         game_folder = self.listing(self.installed("lib", "mines"))
-        self.assertEqual(game_folder, ["game.dat", "mines"])
+        self.assertEqual(game_folder, ["displays", "game.dat", "mines"])
 
         for name, started in [("by its full path", command), ("through a symbolic link", link)]:
             with self.subTest(name):
@@ -131,11 +130,14 @@ class Installed(case.GameTest):
 
     def test_desktop_start_runs_in_the_data_folder_which_it_creates(self):
         home = os.path.join(self.workdir, "home")
+        other_home = os.path.join(self.workdir, "other-home")
         xdg = os.path.join(self.workdir, "xdg", "data")
-        # An empty XDG_DATA_HOME counts as unset, as the base directory rules say.
+        # An empty or relative XDG_DATA_HOME counts as unset, as the base directory rules say.
         cases = [("XDG_DATA_HOME", {"XDG_DATA_HOME": xdg, "HOME": home}, os.path.join(xdg, "mines")),
                  ("HOME", {"XDG_DATA_HOME": "", "HOME": home},
-                  os.path.join(home, ".local", "share", "mines"))]
+                  os.path.join(home, ".local", "share", "mines")),
+                 ("a relative XDG_DATA_HOME", {"XDG_DATA_HOME": "data", "HOME": other_home},
+                  os.path.join(other_home, ".local", "share", "mines"))]
         for name, env, data in cases:
             with self.subTest(name):
                 here = os.path.join(self.workdir, "cwd-" + name)
@@ -148,7 +150,61 @@ class Installed(case.GameTest):
                 self.assertEqual(self.listing(data), ["game.cfg", "screen.bmp"])
                 self.assertEqual(self.listing(here), [])
 
+    def start_from_the_desktop(self, env, played_in=None):
+        """A desktop start in a current folder of its own, played in `played_in` (by default
+        that folder) and quit; returns the folder and the lines on standard error."""
+        here = tempfile.mkdtemp(prefix="cwd-", dir=self.workdir)
+        game = self.run_command(self.installed("bin", "mines"), here, ["--desktop"], env)
+        game.workdir = played_in or here
+        game.wait_ready()
+        self.quit(game)
+        return here, game.stderr().splitlines()
+
+    def assertRefused(self, data, lines):
+        self.assertEqual(len(lines), 1, lines)
+        self.assertIn(data, lines[0])
+        self.assertIn("settings and records will not be kept there", lines[0])
+
+    def test_desktop_start_without_its_data_folder_plays_in_the_current_folder(self):
+        # Regular files in the way stop mkdir as they would a read-only home, for root as well.
+        in_the_way = os.path.join(self.workdir, "a-file")
+        taken = os.path.join(self.workdir, "taken")
+        os.mkdir(taken)
+        for path in (in_the_way, os.path.join(taken, "mines")):
+            with open(path, "w") as f:
+                f.write("not a folder\n")
+        home = os.path.join(self.workdir, "home")
+        os.mkdir(home)
+        cases = [("a file above XDG_DATA_HOME", os.path.join(in_the_way, "data")),
+                 ("a file of the data folder's name", taken)]
+        for name, xdg in cases:
+            with self.subTest(name):
+                here, lines = self.start_from_the_desktop({"XDG_DATA_HOME": xdg, "HOME": home})
+                self.assertRefused(os.path.join(xdg, "mines"), lines)
+                self.assertEqual(self.listing(here), ["game.cfg", "screen.bmp"])
+
+    def test_no_data_home_makes_the_game_play_inside_the_package(self):
+        with open(self.manifest.path) as f:
+            package = sorted(self.stage + path for path in f.read().split("\n") if path)
+        share_data = self.installed("share", "mines")
+        game_folder = self.installed("lib", "mines")
+        # The prefix's share holds no folder of the package's named mines; its lib holds the
+        # game's own, which is refused.
+        for name, xdg, played_in in [("share", self.installed("share"), share_data),
+                                     ("lib", self.installed("lib"), None)]:
+            with self.subTest(name):
+                here, lines = self.start_from_the_desktop({"XDG_DATA_HOME": xdg}, played_in)
+                if played_in:
+                    self.assertEqual(lines, [])
+                    self.assertEqual(self.listing(played_in), ["game.cfg", "screen.bmp"])
+                    shutil.rmtree(played_in)
+                else:
+                    self.assertRefused(game_folder, lines)
+                    self.assertEqual(self.listing(here), ["game.cfg", "screen.bmp"])
+                self.assertEqual(files_under(self.stage), package)
+
     def test_desktop_entry_metainfo_manual_page_and_icons(self):
+        version = install.project_version()
         with open(self.installed("share", "applications", "mines.desktop")) as f:
             groups = desktop_entry(f.read())
         entry = groups["Desktop Entry"]
@@ -180,7 +236,7 @@ class Installed(case.GameTest):
         self.assertEqual((launchable.get("type"), launchable.text), ("desktop-id", "mines.desktop"))
         self.assertIn("Game", [c.text for c in component.iter("category")])
         self.assertIsNotNone(component.find("content_rating"))
-        self.assertEqual([r.get("version") for r in component.iter("release")], [VERSION])
+        self.assertEqual([r.get("version") for r in component.iter("release")], [version])
         # The tree's own checks: the metainfo where centres look, and its launchable installed.
         tree = subprocess.run(["appstreamcli", "validate-tree", "--no-net", self.root],
                               capture_output=True, text=True, timeout=60)
@@ -190,7 +246,7 @@ class Installed(case.GameTest):
         with open(page) as f:
             text = f.read()
         self.assertEqual(text.split()[:3], [".TH", "MINES", "6"])
-        self.assertIn('"Mines %s"' % VERSION, text.splitlines()[0])
+        self.assertIn('"Mines %s"' % version, text.splitlines()[0])
         for option in ("desktop", "window", "fullscreen"):
             self.assertIn(".B \\-\\-" + option, text, "the manual page leaves out --" + option)
         if shutil.which("groff"):

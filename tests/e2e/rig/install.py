@@ -1,6 +1,7 @@
 """The build installed into a staging folder, as `make install DESTDIR=...` puts it there."""
 
 import os
+import re
 import subprocess
 
 from rig.paths import Paths, tool_environment
@@ -10,6 +11,12 @@ INSTALL_TIMEOUT = 120
 
 def build_folder():
     return os.path.dirname(os.path.abspath(Paths.program))
+
+
+def project_version():
+    """The version the build was configured with, from CMake's project()."""
+    with open(os.path.join(build_folder(), "CMakeCache.txt")) as f:
+        return re.search(r"^CMAKE_PROJECT_VERSION:STATIC=(.*)$", f.read(), re.M).group(1)
 
 
 def install_into(stage, prefix):
