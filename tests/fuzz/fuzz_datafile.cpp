@@ -1,9 +1,11 @@
 // libFuzzer target over game.dat: whatever the file holds, the start-up check refuses it or
-// hands back a datafile whose every picture can be drawn, without a crash, leak or overrun.
+// hands back a datafile whose every picture can be drawn and whose palette can be set, without a
+// crash, leak or overrun.
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "fuzz_support.h"
 #include "platform/datafile.h"
@@ -39,11 +41,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
    DATAFILE *loaded = load_game_data(CANDIDATE);
    if (!loaded)
       return 0;
-   // The sanitizers watch every picture being read whole, as the game draws them.
+   // The sanitizers watch every picture and the palette being read whole, as the game uses them.
    for (int index = 0; index < OBJ_COUNT; index++)
       if (loaded[index].type == DAT_BITMAP) {
          BITMAP *pic = static_cast<BITMAP *>(loaded[index].dat);
          blit(pic, scratch, 0, 0, 0, 0, pic->w, pic->h);
+      }
+      else if (loaded[index].type == DAT_PALETTE) {
+         // Copied here, where the sanitizers see the read; Allegro's own code is not instrumented.
+         PALETTE colours;
+         memcpy(colours, loaded[index].dat, sizeof colours);
+         select_palette(colours);
+         unselect_palette();
       }
    unload_datafile(loaded);
    return 0;

@@ -1,6 +1,4 @@
-#include <atomic>
 #include <gtest/gtest.h>
-#include <thread>
 
 #include "input/gesture.h"
 #include "input_fixture.h"
@@ -239,34 +237,62 @@ TEST_F(board_gesture, a_won_game_presses_nothing_and_changes_nothing)
    }
 }
 
-// The mouse driver moves the pointer between any two readings. With the pointer jittering
-// across the right edge of the board, a change can compute its cell from a position just off
-// the board while the tests before and after it find the pointer on the board.
-TEST_F(board_gesture, a_pointer_moving_off_the_board_mid_pass_touches_no_cell_outside_the_grids)
+// The field laid with one more column and row than the game is told of, all covered: a press
+// outside the field lands there, where the test sees it, not outside the grids' memory.
+void lay_board_with_margin(const board_text &layout)
 {
-   const int on_x = cols * CELL_SIZE + FIELD_LEFT;   // last column
-   const int off_x = on_x + 1;                       // column cols: outside the grids
-   const int y = point_y(1);
-   std::atomic<int> stop{0};
-   std::thread driver([&] {
-      while (!stop.load())
-         for (int x : {on_x, off_x})
-            mouse_x = x;
-   });
+   board_text wider = layout;
+   for (std::string &row : wider)
+      row += '.';
+   wider.push_back(std::string(wider[0].size(), '.'));
+   lay_board(wider);
+   cols--;
+   rows--;
+}
 
-   // The race window is a few instructions wide, so it takes thousands of short gestures to hit.
-   for (int round = 0; round < 5000; round++)
-      for (int b : {BUTTON_LEFT, BUTTON_RIGHT, BUTTON_MIDDLE}) {
-         script_start({{on_x, y, b}, {on_x, y, b}, {on_x, y, 0}, {on_x, y, 0}});
-         handle_board_gesture();
-      }
-   stop = 1;
-   driver.join();
+int margin_marked()
+{
+   int marked = 0;
+   for (int r = 0; r <= rows; r++)
+      marked += board_mask[cols][r] != MASK_COVERED;
+   for (int c = 0; c < cols; c++)
+      marked += board_mask[c][rows] != MASK_COVERED;
+   return marked;
+}
 
-   // Only the cell of the last column under the pointer can have been opened or marked.
-   board_text after = mask_picture();
-   after[1][cols - 1] = '#';
-   EXPECT_EQ(after, all_covered);
+// The mouse driver moves the pointer between any two reads, and the gesture reads it afresh at every
+// test. Here the pointer, held on the corner cell, steps just off the board for every stretch of
+// reads of the gesture and comes back after it: whichever reading a change takes its cell from, and
+// whichever the tests after it see, nothing outside the grids is pressed.
+TEST_F(board_gesture, a_pointer_leaving_the_board_between_two_reads_presses_nothing_outside_the_grids)
+{
+   lay_board_with_margin(field);
+   const int on_x = cols * CELL_SIZE + FIELD_LEFT;   // the last pixels of the board: the corner cell
+   const int on_y = rows * CELL_SIZE + FIELD_TOP;
+   const struct way_off {
+      const char *what;
+      int x, y;
+   } ways[] = {{"right", on_x + 1, on_y}, {"down", on_x, on_y + 1}, {"right and down", on_x + 1, on_y + 1}};
+
+   for (int b : {BUTTON_LEFT, BUTTON_LEFT | BUTTON_RIGHT, BUTTON_MIDDLE}) {
+      std::vector<pump_step> steps(3, pump_step{on_x, on_y, b});
+      steps.insert(steps.end(), 3, pump_step{on_x, on_y, 0});
+      script_start(steps);
+      handle_board_gesture();
+      const int reads = script_reads_made();   // of the gesture with the pointer held still
+      ASSERT_GT(reads, 0) << "the gesture is built with its reads scripted";
+
+      for (const way_off &w : ways)
+         for (int from = 0; from < reads; from++)
+            for (int to = from + 1; to <= reads; to++) {
+               lay_masks(all_covered);
+               script_start(steps);
+               script_reads({{from, w.x, w.y}, {to, on_x, on_y}});
+               EXPECT_NO_THROW(handle_board_gesture());
+               ASSERT_EQ(margin_marked(), 0)
+                   << "buttons " << b << ", off " << w.what << " from read " << from << " to read " << to;
+            }
+   }
 }
 
 }   // namespace

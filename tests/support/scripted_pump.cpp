@@ -10,6 +10,9 @@ static std::vector<pump_step> script;
 static size_t next_step = 0;
 static int pumps = 0;
 static int held_key = 0;
+static std::vector<read_step> read_script;
+static size_t next_read_step = 0;
+static int reads = 0;
 
 static void apply(const pump_step &step)
 {
@@ -32,12 +35,34 @@ void script_start(const std::vector<pump_step> &steps)
    script = steps;
    next_step = 0;
    pumps = 0;
+   read_script.clear();
+   next_read_step = 0;
+   reads = 0;
    if (!script.empty())
       apply(script[next_step++]);
 }
 
 int script_steps_left() { return static_cast<int>(script.size() - next_step); }
 int script_pumps() { return pumps; }
+
+void script_reads(const std::vector<read_step> &steps)
+{
+   read_script = steps;
+   next_read_step = 0;
+}
+
+int script_reads_made() { return reads; }
+
+int scripted_pointer_read(volatile int &state)
+{
+   for (; next_read_step < read_script.size() && read_script[next_read_step].read <= reads;
+        next_read_step++) {
+      mouse_x = read_script[next_read_step].x;
+      mouse_y = read_script[next_read_step].y;
+   }
+   reads++;
+   return state;
+}
 
 // The real pump's work without a screen; then the world moves on by one step.
 void pump_frame()

@@ -88,6 +88,73 @@ TEST(datafile_check, objects_announced_but_missing_or_parsed_past_the_catalogue_
    }
 }
 
+// Big-endian words as the datafile stores them, and object chunks stored unpacked.
+std::string be16(unsigned v) { return {static_cast<char>(v >> 8), static_cast<char>(v)}; }
+std::string be32(unsigned v) { return be16(v >> 16) + be16(v & 0xFFFF); }
+std::string chunk_head(int kind, size_t size)
+{
+   std::string stored = be32(static_cast<unsigned>(size));
+   return be32(static_cast<unsigned>(kind)) + stored + stored;
+}
+std::string chunk(int kind, const std::string &content) { return chunk_head(kind, content.size()) + content; }
+
+// The built file with its palette cut to its first `bytes` bytes.
+std::string with_palette_of(size_t bytes)
+{
+   const std::string head = chunk_head(DAT_PALETTE, sizeof(PALETTE));
+   size_t at = built.find(head);
+   if (at == std::string::npos)
+      return "";
+   size_t content = at + head.size();
+   return built.substr(0, at) + chunk(DAT_PALETTE, built.substr(content, bytes)) +
+          built.substr(content + sizeof(PALETTE));
+}
+
+TEST(datafile_check, every_kind_the_loader_parses_past_the_catalogue_and_a_short_palette_are_refused)
+{
+   // Each object announces more than its chunk holds: let through, the loader would read past the
+   // end of the file (and run the hicolour sprite's runs over the heap, or crash on the nested
+   // file), and the game would read a short palette past the end of its block.
+   std::string one_more = built;
+   one_more[11] = static_cast<char>(OBJ_COUNT + 1);
+   const std::string picture_head = be16(8) + be16(20) + be16(20);   // depth, width, height
+   struct parsed_kind {
+      const char *what;
+      int kind;
+      std::string content;
+   } kinds[] = {
+       {"a picture without its pixels", DAT_BITMAP, picture_head},
+       {"a hicolour run-length sprite without its runs", DAT_RLE_SPRITE,
+        be16(16) + be16(20) + be16(20) + be32(800)},
+       {"a compiled sprite without its pixels", DAT_C_SPRITE, picture_head},
+       {"a planar compiled sprite without its pixels", DAT_XC_SPRITE, picture_head},
+       {"a font whose range of 95 glyphs holds none", DAT_FONT,
+        be16(0) + be16(1) + "\1" + be32(' ') + be32('~')},
+       {"a sound of 1000 samples holding none", DAT_SAMPLE, be16(8) + be16(22050) + be32(1000)},
+       {"a tune whose first track holds none of its 1000 bytes", DAT_MIDI, be16(120) + be32(1000)},
+       {"a nested file announcing an object it does not hold", DAT_FILE, be32(1)},
+   };
+   struct walk_case {
+      std::string what, refused, taken;   // `taken` differs only in what the walk looks at
+   };
+   std::vector<walk_case> cases;
+   for (const parsed_kind &k : kinds)
+      cases.push_back({k.what, one_more + chunk(k.kind, k.content), one_more + chunk(DAT_DATA, k.content)});
+   cases.push_back({"a palette of three bytes a colour", with_palette_of(PAL_SIZE * 3),
+                    with_palette_of(sizeof(PALETTE))});
+
+   for (const walk_case &c : cases) {
+      SCOPED_TRACE(c.what);
+      ASSERT_FALSE(c.refused.empty());
+      write_file("parsed.dat", c.refused);
+      EXPECT_EQ(load_game_data("parsed.dat"), nullptr);
+      write_file("parsed.dat", c.taken);
+      DATAFILE *data = load_game_data("parsed.dat");
+      EXPECT_NE(data, nullptr) << "the same bytes as plain data, or a whole palette, load";
+      unload_datafile(data);
+   }
+}
+
 TEST(datafile_check, an_object_of_another_kind_or_size_fails_the_catalogue)
 {
    std::vector<DATAFILE> copy(game_data, game_data + OBJ_COUNT + 1);
