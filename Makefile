@@ -120,7 +120,8 @@ deb:
 	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get build-dep -y -qq --no-install-recommends ./; \
 	fi
 	rm -rf $(DEB_BUILD) && mkdir -p $(DEB_BUILD)
-	cd $(DEB_BUILD) && dpkg-source -b $(CURDIR)
+	# The source package leaves out its own build folder, whatever it is called.
+	cd $(DEB_BUILD) && dpkg-source --tar-ignore=$(DEB_BUILD) -b $(CURDIR)
 	cd $(DEB_BUILD) && dpkg-source -x mines_*.dsc
 	cd $(DEB_BUILD)/mines-*/ && dpkg-buildpackage -us -uc
 	lintian -I --pedantic --fail-on error,warning,info,pedantic $(DEB_BUILD)/mines_*.changes

@@ -64,7 +64,8 @@ if [ -n "$(mounts_below)" ]; then
 fi
 rm -rf --one-file-system "$root" "$out/source" "$out/result"
 mkdir -p "$out/source" "$out/result"
-(cd "$out/source" && dpkg-source -b "$tree")
+# The source package leaves out the build folder, whatever it is called.
+(cd "$out/source" && dpkg-source --tar-ignore="$2" -b "$tree")
 dsc=$(cd "$out/source" && ls ./*.dsc)
 
 echo "Installing a fresh $suite buildd chroot"
