@@ -20,7 +20,7 @@ PYTHON_SOURCES = $(sort $(shell find src include tools tests bench packaging deb
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all setup build play test fuzz soak lint bench install uninstall deb clean
+.PHONY: all setup build play test fuzz soak lint bench install uninstall deb deb-chroot clean
 
 all: build
 
@@ -105,11 +105,39 @@ uninstall:
 	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt | xargs -d '\n' rm -f
 	-rmdir "$(DESTDIR)$(PREFIX)/lib/mines" 2>/dev/null
 
-deb: setup
-	$(SUDO) apt-get install -y -qq --no-install-recommends debhelper dpkg-dev lintian
-	dpkg-buildpackage -us -uc -b
-	# Nothing but the first upload's warning, that it closes no bug report.
-	lintian -I --fail-on error,warning,info --suppress-tags initial-upload-closes-no-bugs ../mines_*.deb
+# The package is built as a distribution builds it, from its source package unpacked afresh; only
+# the package tools and the Build-Depends are installed for it.
+DEB_BUILD ?= build-deb
+DEB_CHROOT_BUILD ?= build-chroot
+
+deb:
+	@if ! command -v lintian >/dev/null || ! command -v dpkg-checkbuilddeps >/dev/null || \
+	    ! dpkg-checkbuilddeps 2>/dev/null; then \
+	  echo "Installing the package tools and the Build-Depends"; \
+	  $(SUDO) apt-get update -qq && \
+	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends \
+	    debhelper dpkg-dev lintian && \
+	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get build-dep -y -qq --no-install-recommends ./; \
+	fi
+	rm -rf $(DEB_BUILD) && mkdir -p $(DEB_BUILD)
+	# The source package leaves out its own build folder, whatever it is called.
+	cd $(DEB_BUILD) && dpkg-source --tar-ignore=$(DEB_BUILD) -b $(CURDIR)
+	cd $(DEB_BUILD) && dpkg-source -x mines_*.dsc
+	cd $(DEB_BUILD)/mines-*/ && dpkg-buildpackage -us -uc
+	lintian -I --pedantic --fail-on error,warning,info,pedantic $(DEB_BUILD)/mines_*.changes
+
+# The same in a fresh Debian 12 buildd chroot, with only the Build-Depends in it (needs root, a
+# few minutes and Debian's mirror; not part of make test).
+deb-chroot:
+	@missing=$$(for p in debootstrap dpkg-dev blhc; do \
+	    dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; \
+	  done); \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:" $$missing; \
+	  $(SUDO) apt-get update -qq && \
+	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
+	$(SUDO) sh packaging/deb_chroot.sh . $(DEB_CHROOT_BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)

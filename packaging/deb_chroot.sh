@@ -1,0 +1,103 @@
+#!/bin/sh
+# Builds the Debian package the way a distribution's build daemon does: the source package made from
+# the tree, a fresh Debian 12 buildd chroot, only the source package's Build-Depends installed into
+# it, then dpkg-buildpackage -b as an ordinary user. The build runs serially, so that blhc can read
+# every compile and link line of its log whole.
+#
+# usage: deb_chroot.sh SOURCE_TREE BUILD_FOLDER [MIRROR]
+#
+# The packages debootstrap fetches are kept in a tarball in BUILD_FOLDER; the chroot is installed
+# anew from them on every run and removed afterwards. MIRROR defaults to the one apt uses here.
+set -eu
+
+suite=bookworm
+user=builder
+
+[ $# -ge 2 ] || { echo "usage: $0 SOURCE_TREE BUILD_FOLDER [MIRROR]" >&2; exit 2; }
+[ "$(id -u)" = 0 ] || { echo "$0: debootstrap and chroot need root" >&2; exit 1; }
+tree=$(realpath "$1")
+out=$(realpath -m "$2")
+mirror=${3:-$(apt-get indextargets --format '$(REPO_URI)' "Codename: $suite" 'Label: Debian' \
+  'Created-By: Packages' | head -n 1)}
+mirror=${mirror:-http://deb.debian.org/debian}
+root="$out/chroot"
+tarball="$out/$suite-buildd.tgz"
+started=$(date +%s)
+
+# Everything mounted below the chroot, innermost first.
+mounts_below() {
+  awk -v root="$root" '$2 == root || index($2, root "/") == 1 { print $2 }' /proc/self/mounts | sort -r
+}
+clean_up() {
+  status=$?
+  trap - EXIT INT TERM HUP
+  for point in $(mounts_below); do
+    umount "$point" || umount -l "$point" || status=1
+  done
+  # Never remove a tree that still has something mounted inside it.
+  if [ -d "$root" ] && [ -z "$(mounts_below)" ]; then
+    rm -rf --one-file-system "$root"
+  fi
+  exit $status
+}
+trap clean_up EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
+
+in_chroot() {
+  chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C.UTF-8 "$@"
+}
+
+mkdir -p "$out"
+if [ ! -f "$tarball" ]; then
+  echo "Fetching the $suite buildd packages from $mirror"
+  rm -rf --one-file-system "$out/fetch"
+  debootstrap --variant=buildd --make-tarball="$tarball.part" "$suite" "$out/fetch" "$mirror"
+  rm -rf --one-file-system "$out/fetch"
+  mv "$tarball.part" "$tarball"
+fi
+
+if [ -n "$(mounts_below)" ]; then
+  echo "$0: $root still has mounts from an earlier run" >&2
+  exit 1
+fi
+rm -rf --one-file-system "$root" "$out/source" "$out/result"
+mkdir -p "$out/source" "$out/result"
+# The source package leaves out the build folder, whatever it is called.
+(cd "$out/source" && dpkg-source --tar-ignore="$2" -b "$tree")
+dsc=$(cd "$out/source" && ls ./*.dsc)
+
+echo "Installing a fresh $suite buildd chroot"
+debootstrap --variant=buildd --unpack-tarball="$tarball" "$suite" "$root" "$mirror"
+mount -t proc proc "$root/proc"
+mount -t devpts -o newinstance,ptmxmode=0666,mode=0620 devpts "$root/dev/pts"
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+
+in_chroot useradd --create-home --home-dir /build "$user"
+cp "$out/source"/* "$root/build/"
+in_chroot chown -R "$user:$user" /build
+
+in_chroot dpkg-query -W -f '${Package}\n' | sort >"$out/result/packages-before.txt"
+in_chroot apt-get update -qq
+DEBIAN_FRONTEND=noninteractive in_chroot apt-get build-dep -y -qq --no-install-recommends "/build/$dsc"
+in_chroot dpkg-query -W -f '${Package}\n' | sort >"$out/result/packages-after.txt"
+comm -13 "$out/result/packages-before.txt" "$out/result/packages-after.txt" \
+  >"$out/result/build-depends-installed.txt"
+echo "The Build-Depends brought $(wc -l <"$out/result/build-depends-installed.txt") packages"
+
+# The log is written as the build goes; its status is kept apart, since a pipe would hide it.
+in_chroot runuser -u "$user" -- env HOME=/build sh -c "cd /build && dpkg-source -x $dsc &&
+  cd mines-*/ && { DEB_BUILD_OPTIONS=parallel=1 dpkg-buildpackage -us -uc -b; echo \$? >../status; }" \
+  2>&1 | tee "$out/result/build.log"
+[ "$(cat "$root/build/status")" = 0 ] || { echo "$0: the package build failed" >&2; exit 1; }
+cp "$root/build"/*.deb "$root/build"/*.changes "$root/build"/*.buildinfo "$out/result/"
+
+echo "blhc --bindnow on the build log:"
+blhc --bindnow "$out/result/build.log"
+if grep -E -e '-Werror( |$)' "$out/result/build.log"; then
+  echo "$0: -Werror in the package build" >&2
+  exit 1
+fi
+echo "Built in a fresh chroot in $(($(date +%s) - started)) s:"
+ls "$out/result"/*.deb
