@@ -523,4 +523,102 @@ TEST_F(settings_file, a_lock_held_elsewhere_delays_the_save_a_moment_and_loses_n
    EXPECT_LT(waited, std::chrono::seconds(3));
 }
 
+// Umasks keep the group's rights or none, so each mode below tells where it came from.
+struct umask_override {
+   mode_t saved;
+   explicit umask_override(mode_t mask) : saved(umask(mask)) {}
+   ~umask_override() { umask(saved); }
+};
+
+mode_t permissions(const char *name)
+{
+   struct stat st;
+   return stat(name, &st) == 0 ? st.st_mode & 0777 : 0;
+}
+
+TEST_F(settings_file, a_first_save_makes_a_new_file_and_writes_through_a_link_to_nothing)
+{
+   umask_override mask(027);
+   for (int linked : {0, -1}) {
+      SCOPED_TRACE(linked ? "through a link to a file not made yet" : "no game.cfg yet");
+      reset_game_state();
+      remove("linked.cfg");
+      if (linked) {
+         ASSERT_EQ(symlink("linked.cfg", "game.cfg"), 0);
+      }
+      apply(first_run);
+      save_settings();
+      const char *file = linked ? "linked.cfg" : "game.cfg";
+      EXPECT_EQ(read_file(file), first_run_file);
+      EXPECT_EQ(permissions(file), 0640u) << "0666 less the umask, as for any new file";
+      EXPECT_EQ(std::filesystem::is_symlink("game.cfg") ? -1 : 0, linked);
+      std::set<std::string> left = {"game.cfg"};
+      if (linked)
+         left.insert("linked.cfg");
+      EXPECT_EQ(folder_entries(), left);
+   }
+   remove("linked.cfg");
+}
+
+TEST_F(settings_file, the_saved_file_keeps_the_mode_the_player_gave_it)
+{
+   umask_override mask(027);
+   for (mode_t mode : {0600, 0604, 0660, 0666}) {
+      SCOPED_TRACE(mode);
+      write_file("game.cfg", "old\n");
+      ASSERT_EQ(chmod("game.cfg", mode), 0);
+      apply(first_run);
+      save_settings();
+      EXPECT_EQ(read_file("game.cfg"), first_run_file);
+      EXPECT_EQ(permissions("game.cfg"), mode);
+   }
+}
+
+// The names the save tries for its new file, in order.
+std::string temporary_name(int attempt)
+{
+   return std::filesystem::canonical("game.cfg").string() + "." + std::to_string(getpid()) + "-" +
+          std::to_string(attempt);
+}
+
+TEST_F(settings_file, names_taken_where_the_new_file_goes_are_neither_written_through_nor_replaced)
+{
+   write_file("game.cfg", "old\n");
+   write_file("victim", "the player's own file\n");
+   ASSERT_EQ(symlink("victim", temporary_name(0).c_str()), 0);
+   write_file(temporary_name(1).c_str(), "left by a crash\n");
+   apply(first_run);
+   save_settings();
+   EXPECT_EQ(read_file("game.cfg"), first_run_file);
+   EXPECT_EQ(read_file("victim"), "the player's own file\n");
+   EXPECT_TRUE(std::filesystem::is_symlink(temporary_name(0)));
+   EXPECT_EQ(read_file(temporary_name(1).c_str()), "left by a crash\n");
+   EXPECT_EQ(folder_entries().size(), 4u);
+   for (int attempt = 0; attempt < 2; attempt++)
+      remove(temporary_name(attempt).c_str());
+   remove("victim");
+}
+
+// Every name the save would try is taken, as when the folder takes no new file: the file is
+// rewritten where it is, and what the old content had past the new is cut away.
+TEST_F(settings_file, a_file_rewritten_in_place_keeps_nothing_of_a_longer_old_content)
+{
+   write_file("game.cfg", first_run_file + std::string(200, ' ') + "\n");
+   const int names_tried = 8;
+   for (int attempt = 0; attempt < names_tried; attempt++)
+      write_file(temporary_name(attempt).c_str(), "taken\n");
+   struct stat before;
+   ASSERT_EQ(stat("game.cfg", &before), 0);
+   apply(bea);
+   save_settings();
+   struct stat after;
+   ASSERT_EQ(stat("game.cfg", &after), 0);
+   EXPECT_EQ(read_file("game.cfg"), cfg_text(bea));
+   EXPECT_EQ(after.st_ino, before.st_ino) << "replaced, not rewritten in place";
+   for (int attempt = 0; attempt < names_tried; attempt++) {
+      EXPECT_EQ(read_file(temporary_name(attempt).c_str()), "taken\n");
+      remove(temporary_name(attempt).c_str());
+   }
+}
+
 }   // namespace
