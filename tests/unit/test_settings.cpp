@@ -397,6 +397,7 @@ TEST_F(settings_file, a_save_keeps_what_another_copy_saved_unless_this_copy_chan
        800, 600, 20, 20, 50, 0, {999, 999, 999}, {"Anonymous", "Anonymous", "Anonymous"}};
    const settings_values other_custom = {
        800, 600, 9, 9, 9, 0, {999, 999, 999}, {"Anonymous", "Anonymous", "Anonymous"}};
+   const settings_values al = {800, 600, 8, 8, 10, 1, {22, 999, 999}, {"Al", "Anonymous", "Anonymous"}};
    const settings_values wide = {
        1024, 768, 8, 8, 10, 1, {999, 999, 999}, {"Anonymous", "Anonymous", "Anonymous"}};
    struct two_copies {
@@ -416,6 +417,8 @@ TEST_F(settings_file, a_save_keeps_what_another_copy_saved_unless_this_copy_chan
         bea,
         {800, 600, 16, 16, 40, 2, {22, 999, 999}, {"Bea", "Anonymous", "Anonymous"}}},
        {"a reset in the other copy stands", &three_records, [] {}, first_run, first_run},
+       // The other copy started before Al's record and set its own, of the same time.
+       {"another copy's record stands when only its name differs", &al, [] {}, bea, bea},
        {"a record this copy sets wins, and the other copy's other record stays",
         &first_run,
         [] {
