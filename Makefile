@@ -74,8 +74,9 @@ fuzz: setup $(FUZZ_BUILD)/Makefile
 	$(call run_fuzzer,settings,$(CURDIR)/tests/fuzz/regressions,$(CURDIR)/tests/fuzz/corpus)
 	$(call run_fuzzer,datafile,$(CURDIR)/tests/fuzz/datafile_regressions,$(FUZZ_DIR)/datafile_seeds)
 
-# Half an hour of random play in the sanitizer build, the three resolutions at once, with a
-# summary line per resolution (not part of make test).
+# Half an hour of random play in the sanitizer build, the three resolutions at once and a second
+# copy of the game sharing the folder of the one at 640x480, with a summary line per game (not
+# part of make test).
 SOAK_SECONDS ?= 1800
 soak: setup $(ASAN_BUILD)/Makefile
 	cmake --build $(ASAN_BUILD) -j $(JOBS)

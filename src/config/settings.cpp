@@ -2,26 +2,51 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 
 #include "game_state.h"
 #include "layout.h"
 #include "platform/file_system.h"
 
+struct record {
+   int time;
+   char name[NAME_CHARS + 1];
+};
+
+// The twelve values of game.cfg, apart from the globals they come from.
+struct settings_values {
+   int screen_w, screen_h;
+   int cols, rows, mine_total, level;
+   record records[RECORD_COUNT];
+};
+
+// What a save keeps or replaces as a whole: the resolution, the field, and each record.
+enum { GROUP_RESOLUTION, GROUP_FIELD, GROUP_FIRST_RECORD, GROUP_COUNT = GROUP_FIRST_RECORD + RECORD_COUNT };
+
+// This copy's values as they were at its last read or write of game.cfg: a group that differs
+// from them now is one this copy changed. Until the first read every group counts as changed.
+static settings_values synced;
+
 static int clamp(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
 
-// A value that does not convert keeps what it had, and its text is left for the next read.
-static void read_number(FILE *f, const char *format, int *value)
+// A value that does not convert keeps what it had, and its text is left for the next read; it
+// also leaves its group without a value from the file.
+static void read_number(FILE *f, const char *format, int *value, int *whole)
 {
    int read;
    if (fscanf(f, format, &read) == 1)
       *value = read;
+   else
+      *whole = 0;
 }
 
 // A name longer than its field is cut, and the rest of that word skipped so later lines stay in place.
-static void read_name(FILE *f, char *name)
+static void read_name(FILE *f, char *name, int *whole)
 {
-   if (fscanf(f, "%10s", name) != 1)
+   if (fscanf(f, "%10s", name) != 1) {
+      *whole = 0;
       return;
+   }
    int c;
    while ((c = getc(f)) != EOF && !isspace(c)) {
    }
@@ -29,52 +54,170 @@ static void read_name(FILE *f, char *name)
       ungetc(c, f);
 }
 
-void load_settings()
+// A hand-edited file is held to a field the custom dialog could have made and a mode that shows it.
+static void keep_in_range(settings_values *v)
 {
-   if (!exists(SETTINGS_FILE))
-      return;
-   FILE *f = fopen(SETTINGS_FILE, "rt");
-   if (!f)
-      return;
-
-   read_number(f, "%4d", &screen_w);
-   read_number(f, "%4d", &screen_h);
-   read_number(f, "%2d", &cols);
-   read_number(f, "%2d", &rows);
-   read_number(f, "%3d", &mine_total);
-   read_number(f, "%1d", &level);
-   for (int i = 0; i < RECORD_COUNT; i++) {
-      read_number(f, "%3d", &best_time[i]);
-      read_name(f, best_name[i]);
+   if (v->screen_w < smallest_mode().screen_w || v->screen_h < smallest_mode().screen_h) {
+      v->screen_w = first_run_mode().screen_w;
+      v->screen_h = first_run_mode().screen_h;
    }
-   fclose(f);
-
-   // A mode smaller than the smallest the menu offers shows none of the window.
-   if (screen_w < smallest_mode().screen_w || screen_h < smallest_mode().screen_h) {
-      screen_w = first_run_mode().screen_w;
-      screen_h = first_run_mode().screen_h;
-   }
-   // A hand-edited file is held to a field the custom dialog could have made.
-   cols = clamp(cols, FEWEST_CELLS_A_SIDE, MOST_COLS);
-   rows = clamp(rows, FEWEST_CELLS_A_SIDE, MOST_ROWS);
-   mine_total = clamp(mine_total, 1, rows * cols);
-   if (level < LEVEL_CUSTOM || level > LEVEL_EXPERT)
-      level = LEVEL_BEGINNER;
+   v->cols = clamp(v->cols, FEWEST_CELLS_A_SIDE, MOST_COLS);
+   v->rows = clamp(v->rows, FEWEST_CELLS_A_SIDE, MOST_ROWS);
+   v->mine_total = clamp(v->mine_total, 1, v->rows * v->cols);
+   if (v->level < LEVEL_CUSTOM || v->level > LEVEL_EXPERT)
+      v->level = LEVEL_BEGINNER;
 }
 
-static int write_values(FILE *f)
+// game.cfg read over `v`; held[g] is -1 where every value of group g converted. 0 when there is
+// no file to read, which leaves every group without a value.
+static int read_values(settings_values *v, int *held)
 {
-   int ok = fprintf(f, "%-4d\n%-4d\n%-2d\n%-2d\n%-3d\n%-1d\n", screen_w, screen_h, cols, rows, mine_total,
-                    level) > 0;
+   for (int g = 0; g < GROUP_COUNT; g++)
+      held[g] = 0;
+   if (!exists(SETTINGS_FILE))
+      return 0;
+   FILE *f = fopen(SETTINGS_FILE, "rt");
+   if (!f)
+      return 0;
+   for (int g = 0; g < GROUP_COUNT; g++)
+      held[g] = -1;
+
+   read_number(f, "%4d", &v->screen_w, &held[GROUP_RESOLUTION]);
+   read_number(f, "%4d", &v->screen_h, &held[GROUP_RESOLUTION]);
+   read_number(f, "%2d", &v->cols, &held[GROUP_FIELD]);
+   read_number(f, "%2d", &v->rows, &held[GROUP_FIELD]);
+   read_number(f, "%3d", &v->mine_total, &held[GROUP_FIELD]);
+   read_number(f, "%1d", &v->level, &held[GROUP_FIELD]);
+   for (int i = 0; i < RECORD_COUNT; i++) {
+      read_number(f, "%3d", &v->records[i].time, &held[GROUP_FIRST_RECORD + i]);
+      read_name(f, v->records[i].name, &held[GROUP_FIRST_RECORD + i]);
+   }
+   fclose(f);
+   keep_in_range(v);
+   return -1;
+}
+
+static settings_values current_values()
+{
+   settings_values v = {screen_w, screen_h, cols, rows, mine_total, level, {}};
+   for (int i = 0; i < RECORD_COUNT; i++) {
+      v.records[i].time = best_time[i];
+      strcpy(v.records[i].name, best_name[i]);
+   }
+   return v;
+}
+
+static void take_record(const settings_values &v, int i)
+{
+   best_time[i] = v.records[i].time;
+   strcpy(best_name[i], v.records[i].name);
+}
+
+static void make_current(const settings_values &v)
+{
+   screen_w = v.screen_w;
+   screen_h = v.screen_h;
+   cols = v.cols;
+   rows = v.rows;
+   mine_total = v.mine_total;
+   level = v.level;
    for (int i = 0; i < RECORD_COUNT; i++)
-      ok = ok && fprintf(f, "%-3d\n%-10s\n", best_time[i], best_name[i]) > 0;
+      take_record(v, i);
+}
+
+// A preset level's field is the preset whatever the file said (the first field applies it), so
+// only a custom field is compared cell for cell.
+static int same_field(const settings_values &a, const settings_values &b)
+{
+   if (a.level != b.level)
+      return 0;
+   return (a.level != LEVEL_CUSTOM || (a.cols == b.cols && a.rows == b.rows && a.mine_total == b.mine_total))
+              ? -1
+              : 0;
+}
+
+static int same_group(int group, const settings_values &a, const settings_values &b)
+{
+   if (group == GROUP_RESOLUTION)
+      return (a.screen_w == b.screen_w && a.screen_h == b.screen_h) ? -1 : 0;
+   if (group == GROUP_FIELD)
+      return same_field(a, b);
+   const record &ra = a.records[group - GROUP_FIRST_RECORD];
+   const record &rb = b.records[group - GROUP_FIRST_RECORD];
+   return (ra.time == rb.time && strcmp(ra.name, rb.name) == 0) ? -1 : 0;
+}
+
+static void copy_group(int group, settings_values *to, const settings_values &from)
+{
+   if (group == GROUP_RESOLUTION) {
+      to->screen_w = from.screen_w;
+      to->screen_h = from.screen_h;
+   }
+   else if (group == GROUP_FIELD) {
+      to->cols = from.cols;
+      to->rows = from.rows;
+      to->mine_total = from.mine_total;
+      to->level = from.level;
+   }
+   else {
+      to->records[group - GROUP_FIRST_RECORD] = from.records[group - GROUP_FIRST_RECORD];
+   }
+}
+
+void load_settings()
+{
+   settings_values v = current_values();
+   int held[GROUP_COUNT];
+   if (read_values(&v, held))
+      make_current(v);
+   synced = current_values();
+}
+
+// Another copy of the game may have saved since this one last read the file: a group this copy
+// has not changed since keeps what the file holds now; from_file[g] is -1 where it does so.
+static settings_values merged_values(int *from_file)
+{
+   settings_values mine = current_values();
+   settings_values file = mine;
+   int held[GROUP_COUNT];
+   read_values(&file, held);
+   settings_values merged = mine;
+   for (int g = 0; g < GROUP_COUNT; g++) {
+      from_file[g] = (held[g] && same_group(g, mine, synced) && !same_group(g, file, mine)) ? -1 : 0;
+      if (from_file[g])
+         copy_group(g, &merged, file);
+   }
+   return merged;
+}
+
+static int write_values(FILE *f, const settings_values &v)
+{
+   int ok = fprintf(f, "%-4d\n%-4d\n%-2d\n%-2d\n%-3d\n%-1d\n", v.screen_w, v.screen_h, v.cols, v.rows,
+                    v.mine_total, v.level) > 0;
+   for (int i = 0; i < RECORD_COUNT; i++)
+      ok = ok && fprintf(f, "%-3d\n%-10s\n", v.records[i].time, v.records[i].name) > 0;
    return ok ? -1 : 0;
 }
 
-// The new content replaces the file only once it is whole on the disk, so a failed save loses nothing.
+// The new content replaces the file only once it is whole on the disk, so a failed save loses
+// nothing. The lock keeps another copy's save from coming between the read and the write; a save
+// that cannot have it goes on without it.
 void save_settings()
 {
+   folder_lock lock;
+   lock_folder_of(&lock, SETTINGS_FILE);
+
+   int from_file[GROUP_COUNT];
+   settings_values merged = merged_values(from_file);
    file_replacement replacement;
-   if (begin_replacement(&replacement, SETTINGS_FILE))
-      finish_replacement(&replacement, write_values(replacement.file));
+   if (begin_replacement(&replacement, SETTINGS_FILE) &&
+       finish_replacement(&replacement, write_values(replacement.file, merged))) {
+      // Another copy's records are shown and beaten from now on; its mode and field would change
+      // the game under the player's hands.
+      for (int i = 0; i < RECORD_COUNT; i++)
+         if (from_file[GROUP_FIRST_RECORD + i])
+            take_record(merged, i);
+      synced = current_values();
+   }
+   unlock_folder(&lock);
 }

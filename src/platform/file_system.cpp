@@ -7,7 +7,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +18,8 @@ static constexpr mode_t NEW_FILE_MODE = 0666;   // before the umask, as fopen ma
 static constexpr mode_t PRIVATE_MODE = 0600;    // until the old file's mode is copied
 static constexpr mode_t PERMISSION_BITS = 0777;
 static constexpr mode_t WRITE_BITS = S_IWUSR | S_IWGRP | S_IWOTH;
+static constexpr int LOCK_ATTEMPTS = 100;         // a second in all: a save waits no longer
+static constexpr long LOCK_RETRY_NS = 10000000;   // 10 ms between attempts
 
 static int copy_path(char *to, const char *from, int size)
 {
@@ -111,9 +115,64 @@ int finish_replacement(file_replacement *replacement, int written)
    return whole ? -1 : 0;
 }
 
+// The folder part of `path` in place: "." for a bare name, "/" for a file at the root.
+static void keep_folder(char *path)
+{
+   char *slash = strrchr(path, '/');
+   if (!slash)
+      strcpy(path, ".");
+   else if (slash == path)
+      slash[1] = '\0';
+   else
+      *slash = '\0';
+}
+
+int lock_folder_of(folder_lock *lock, const char *name)
+{
+   lock->fd = -1;
+   char folder[FILE_PATH_BYTES];
+   if (!copy_path(folder, name, FILE_PATH_BYTES))
+      return 0;
+   // A link to nothing yet stays as it is: its own folder is locked.
+   resolve_links(folder, FILE_PATH_BYTES);
+   keep_folder(folder);
+   int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+   if (fd < 0)
+      return 0;
+   for (int attempt = 0; attempt < LOCK_ATTEMPTS; attempt++) {
+      if (attempt > 0) {
+         timespec pause = {0, LOCK_RETRY_NS};
+         nanosleep(&pause, nullptr);
+      }
+      if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+         lock->fd = fd;
+         return -1;
+      }
+      if (errno != EWOULDBLOCK && errno != EINTR)
+         break;
+   }
+   close(fd);
+   return 0;
+}
+
+void unlock_folder(folder_lock *lock)
+{
+   if (lock->fd >= 0)
+      close(lock->fd);
+   lock->fd = -1;
+}
+
 #else
 
 void resolve_links(char *, int) {}
+
+int lock_folder_of(folder_lock *lock, const char *)
+{
+   lock->fd = -1;
+   return 0;
+}
+
+void unlock_folder(folder_lock *lock) { lock->fd = -1; }
 
 int begin_replacement(file_replacement *replacement, const char *name)
 {

@@ -1,6 +1,7 @@
 // What the game needs of the file system beyond the C library: a file replaced whole, never
-// half-written, and a path with its links resolved. Unix does it with links, modes, exclusive
-// creation and a flush to the disk; elsewhere the file is simply rewritten in place.
+// half-written, a lock that two processes writing it take in turn, and a path with its links
+// resolved. Unix does it with links, modes, exclusive creation, a flush to the disk and flock;
+// elsewhere the file is simply rewritten in place, with no lock.
 #pragma once
 
 #include <cstdio>
@@ -17,6 +18,16 @@ struct file_replacement {
 int begin_replacement(file_replacement *replacement, const char *name);
 // Puts the new content in place if `written` (-1) and the flush succeeds; -1 when it is in place.
 int finish_replacement(file_replacement *replacement, int written);
+
+// An exclusive lock between processes on the folder that holds a file, its links resolved: the
+// folder outlives the rename that replaces the file, so every writer of the file meets it.
+struct folder_lock {
+   int fd;   // -1 while none is held
+};
+
+// -1 once this lock is held; 0 when it cannot be had within a second or so, or on this system.
+int lock_folder_of(folder_lock *lock, const char *name);
+void unlock_folder(folder_lock *lock);
 
 // The path with every link in it resolved, when it names a file and fits; otherwise left as it is.
 void resolve_links(char *path, int size);

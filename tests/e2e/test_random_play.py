@@ -1,9 +1,11 @@
 """A long random run under the sanitizers: three games at once, one per resolution, each on its
 own X server, driven for a minute by random pointer moves, clicks, drags, chords, menu choices,
 dialog buttons and keys, with now and then a deliberately won game for the new-record dialog.
-Along the way every screenshot must be a whole window frame; at the end every dialog is closed,
-ESC must end the game with status 0 and no sanitizer report, and the game.cfg left behind must
-load back into a game that writes it out unchanged.
+Beside the game at 640x480 a second copy plays in the same folder, on an X server of its own, so
+that the two save game.cfg over each other as two copies of a player's game do. Along the way
+every screenshot must be a whole window frame and every game.cfg whole; at the end every dialog
+is closed, ESC must end each game with status 0 and no sanitizer report, and the game.cfg left
+behind must load back into a game that writes it out unchanged.
 
 MINES_RANDOM_SEED replays a run's choices (its seed is printed); MINES_RANDOM_SECONDS and
 MINES_RANDOM_MODES (such as "800x600") shorten a replay."""
@@ -19,7 +21,7 @@ import time
 import traceback
 
 from random_play import checks, controls, strategy
-from rig import case, pictures, program, xserver
+from rig import case, pictures, polling, program, xserver
 from rig.paths import Paths
 
 PLAY_SECONDS = 60.0
@@ -29,19 +31,35 @@ WIN_FIRST = (5.0, 12.0)
 WIN_EVERY = (15.0, 22.0)
 WIN_AGAIN = (2.0, 5.0)  # after an attempt that a random leftover spoiled
 LOG_TAIL = 40
+SHARED_MODE = (640, 480)  # two copies of the game share their folder at this resolution
+START_CFG = ("%-4d\n%-4d\n8 \n8 \n10 \n1\n"
+             "999\nAnonymous \n999\nAnonymous \n999\nAnonymous \n")
 
 
 class Player:
     """One game at one resolution, on its own X server with its own calendar time, played by a
-    strategy through the controls and checked along the way and at the end."""
+    strategy through the controls and checked along the way and at the end. A player `beside`
+    another plays a second copy of the game in that one's folder: it takes no screenshots, which
+    the two games would take from each other, and its game is watched on its X server alone."""
 
-    def __init__(self, mode, seed, seconds):
+    def __init__(self, mode, seed, seconds, beside=None):
         self.w, self.h = mode
         self.seconds = seconds
-        self.rng = random.Random("%d/%dx%d" % (seed, self.w, self.h))
+        self.beside = beside
+        self.partner = None  # the player beside this one
+        self.ended = threading.Event()
+        self.name = "%dx%d" % mode + (" beside" if beside else "")
+        self.rng = random.Random("%d/%s" % (seed, self.name))
         self.folder = tempfile.mkdtemp(prefix="mines-random-")
-        self.workdir = os.path.join(self.folder, "cwd")
-        os.mkdir(self.workdir)
+        if beside:
+            self.workdir = beside.workdir
+            beside.partner = self
+        else:
+            self.workdir = os.path.join(self.folder, "cwd")
+            os.mkdir(self.workdir)
+            # Written before any game starts, so that both copies in a folder start from it.
+            with open(os.path.join(self.workdir, "game.cfg"), "w") as f:
+                f.write(START_CFG % mode)
         self.clock = program.TimeFile(self.folder, START_TIME)
         self.server = self.game = None
         self.started = None
@@ -56,25 +74,32 @@ class Player:
 
     def start(self):
         self.server = xserver.XServer()
-        cfg = "%-4d\n%-4d\n" % (self.w, self.h)
-        self.game = program.Game(self.server, self.workdir, cfg=cfg, time_file=self.clock)
+        self.game = program.Game(self.server, self.workdir, time_file=self.clock)
         self.game.screen_w, self.game.screen_h = self.w, self.h
-        self.game.screenshot(timeout=checks.START_PATIENCE)
+        if self.beside:
+            # The menu bar, which stands where it does whatever field the other copy saved.
+            polling.wait_for(lambda: self.game.shows("menu_bar", 0, 0),
+                             checks.START_PATIENCE, "the window")
+        else:
+            self.game.screenshot(timeout=checks.START_PATIENCE)
         self.started = time.monotonic()
         hands = controls.Controls(self.game, self.clock, self.rng)
-        play = strategy.Strategy(hands, self.note, self.counts)
+        play = strategy.Strategy(hands, self.note, self.counts, screenshots=not self.beside)
         return play, checks.Checks(hands, play, self.note, self.counts)
 
     def run(self):
         try:
             play, check = self.start()
-            check.check_frame()
+            if not self.beside:
+                check.check_frame()
             deadline = self.started + self.seconds
             next_shot = time.monotonic() + SHOT_EVERY
             next_win = time.monotonic() + self.rng.uniform(*WIN_FIRST)
             while time.monotonic() < deadline:
                 if time.monotonic() >= next_shot:
-                    check.check_frame()
+                    if not self.beside:
+                        check.check_frame()
+                    check.check_saved_file()
                     next_shot = time.monotonic() + SHOT_EVERY
                 elif time.monotonic() >= next_win:
                     won = play.win()
@@ -84,7 +109,10 @@ class Player:
                 else:
                     play.act()
                 check.watch_outcome()
-            check.at_the_end()
+            if self.beside:
+                check.quit_unseen()
+            else:
+                check.at_the_end(self.partner.ended if self.partner else None)
         except controls.Ended:
             self.reason = "the game ended during play with status %s" % self.game.process.poll()
             self.failure = self.describe(self.reason)
@@ -95,9 +123,12 @@ class Player:
             self.summary = self.summarise()
             if self.game:
                 self.game.close()
+            self.ended.set()
             if self.server:
                 self.server.stop()
                 self.server.log.close()
+            if self.partner:  # its game plays in this folder
+                self.partner.ended.wait(checks.PARTNER_PATIENCE)
             shutil.rmtree(self.folder, ignore_errors=True)
 
     def summarise(self):
@@ -107,12 +138,12 @@ class Player:
                          if not item[0].startswith(("act_", "games ")))
         kinds = ", ".join("%s %d" % (kind[len("act_"):], n) for kind, n in sorted(self.counts.items())
                           if kind.startswith("act_"))
-        return ("%dx%d: %d actions (%s); games won %d, lost %d; %s; report: %s" %
-                (self.w, self.h, actions, kinds, self.counts["games won"],
+        return ("%s: %d actions (%s); games won %d, lost %d; %s; report: %s" %
+                (self.name, actions, kinds, self.counts["games won"],
                  self.counts["games lost"], rest, self.reason or "none"))
 
     def describe(self, what):
-        parts = ["%dx%d: %s" % (self.w, self.h, what), "last actions:"] + list(self.log)
+        parts = ["%s: %s" % (self.name, what), "last actions:"] + list(self.log)
         if self.game:
             parts.append("stderr:\n" + self.game.stderr()[-6000:])
         return "\n".join(parts)
@@ -137,7 +168,9 @@ class RandomPlay(case.GameTest):
         pictures.pictures()  # extracted once, before the players share them
         pictures.shown_palette()
         players = [Player(mode, seed, seconds) for mode in chosen_modes()]
-        threads = [threading.Thread(target=p.run, name="%dx%d" % (p.w, p.h)) for p in players]
+        players += [Player((p.w, p.h), seed, seconds, beside=p) for p in players
+                    if (p.w, p.h) == SHARED_MODE]
+        threads = [threading.Thread(target=p.run, name=p.name) for p in players]
         for thread in threads:
             thread.start()
         for thread in threads:
@@ -152,7 +185,7 @@ class RandomPlay(case.GameTest):
         for player in players:
             for kind in ("custom", "times"):
                 self.assertGreater(player.counts[kind + " dialogs"], 0,
-                                   "seed %d: no %s dialog at %dx%d" % (seed, kind, player.w, player.h))
+                                   "seed %d: no %s dialog at %s" % (seed, kind, player.name))
         self.assertGreater(sum(p.counts["wins"] for p in players), 0,
                            "seed %d: no game was won, so no new-record dialog came up" % seed)
 

@@ -1,11 +1,12 @@
 """game.cfg saved as players keep it: through a link, with its own mode, in a folder the player
-cannot write, and never through a file that the save did not create itself."""
+cannot write, never through a file that the save did not create itself, and shared by two copies
+of the game that keep what each other saved."""
 
 import os
 import shutil
 import stat
 
-from rig import case, model, polling
+from rig import case, model, pictures, polling, program, xserver
 from rig.paths import Paths
 
 FACE_NORMAL = "face_normal"
@@ -14,6 +15,14 @@ OLD_CFG = "640\n480\n"  # read back, it is written out padded and whole
 SAVED_CFG = ("640 \n480 \n8 \n8 \n10 \n1\n"
              "999\nAnonymous \n999\nAnonymous \n999\nAnonymous \n")
 NOBODY = 65534  # the user a root test run plays as, so that a folder's mode binds it
+BEA_HOLDS_BEGINNER = ("640 \n480 \n8 \n8 \n10 \n1\n"
+                      "22 \nBea       \n999\nAnonymous \n999\nAnonymous \n")
+RESET = "999\nAnonymous \n999\nAnonymous \n999\nAnonymous \n"
+TITLE = (20, 7)  # on the game menu's title
+ROW_X = 45
+GAME_MENU, MENU_BODY = "game_menu", (11, 140, 78, 30)  # below the level rows: never lit
+MENU_PANEL, MENU_LIT = 27, 11
+BEST_TIMES, RESET_DOWN, OK_DOWN = "best_times_dialog", "reset_down", "ok_down"
 
 
 def write(path, text, mode=None):
@@ -44,10 +53,15 @@ class Saving(case.GameTest):
         os.mkdir(path)
         return path
 
-    def start_in(self, folder, **options):
-        """The game at 640x480 in `folder`, once its field shows. The screen is read from the X
-        server: a folder that cannot be written takes no screenshot."""
-        game = self.start(workdir=folder, **options)
+    def start_in(self, folder, server=None, **options):
+        """The game at 640x480 in `folder`, once its field shows, on the module's X server or
+        on `server`. The screen is read from the X server: a folder that cannot be written takes
+        no screenshot, and two games in one folder would take each other's."""
+        if server is None:
+            game = self.start(workdir=folder, **options)
+        else:
+            game = program.Game(server, folder, **options)
+            self.games.append(game)
         game.screen_w, game.screen_h = 640, 480
         game.park(settle=False)
         game.wait_shows(FACE_NORMAL, model.face_x(COLS), model.FACE_Y, timeout=polling.START_TIMEOUT)
@@ -138,6 +152,66 @@ class Saving(case.GameTest):
                 for name, what in planted.items():
                     path = os.path.join(play, name)
                     self.assertEqual(what == "link", os.path.islink(path), name)
+
+    # --- two copies in one folder, read from their X servers alone
+
+    def row_lit(self, game, row):
+        _, top, _, bottom = model.GAME_MENU_ROWS[row]
+        ox, oy = game.origin()
+        picture = pictures.picture(GAME_MENU)
+        lit = pictures.shown_palette()[MENU_LIT]
+        grabbed = game.server.grab(ox + 60, oy + top, 27, bottom - top + 1)
+        return all(grabbed[y - top][x - 60] == lit
+                   for y in range(top, bottom + 1) for x in range(60, 87)
+                   if picture.index(x, y) == MENU_PANEL)
+
+    def choose(self, game, row, until, what):
+        """A game menu row by press on the title, drag and release."""
+        game.move(*TITLE)
+        game.press(1, until=lambda: game.shows(GAME_MENU, 0, 0, part=MENU_BODY, masked=True),
+                   what="the game menu")
+        _, top, _, bottom = model.GAME_MENU_ROWS[row]
+        game.move(ROW_X, (top + bottom) // 2)
+        polling.wait_for(lambda: self.row_lit(game, row), what="row %s lit" % row)
+        game.release(1, until=until, what=what)
+
+    def click_button(self, game, x, y, pressed, until, what):
+        """A dialog button pressed at its bottom right corner until it shows `pressed` there."""
+        game.move(x + 46, y + 17)
+        game.press(1, until=lambda: game.shows(pressed, x, y, part=(0, 0, 45, 16)),
+                   what=pressed)
+        game.release(1, until=until, what=what)
+
+    def test_two_copies_in_one_folder_each_keep_what_the_other_saved(self):
+        play = self.folder("play")
+        cfg = os.path.join(play, "game.cfg")
+        write(cfg, BEA_HOLDS_BEGINNER)
+        other_display = xserver.XServer()
+        self.addCleanup(other_display.stop)
+        first = self.start_in(play)
+        second = self.start_in(play, server=other_display)
+
+        # The second copy resets the records and quits.
+        x, y = model.dialog_origin("times", 640, 480)
+        self.choose(second, "best times", lambda: second.shows(BEST_TIMES, x, y, part=(0, 0, 320, 30)),
+                    "the best times")
+        self.click_button(second, x + 60, y + 120, RESET_DOWN, lambda: RESET in read(cfg),
+                          "the reset saved")
+        self.click_button(second, x + 200, y + 120, OK_DOWN,
+                          lambda: second.shows(FACE_NORMAL, model.face_x(COLS), model.FACE_Y),
+                          "the field again")
+        self.quit(second)
+        self.assertEqual(read(cfg), "640 \n480 \n8 \n8 \n10 \n1\n" + RESET)
+
+        # The first, started before the reset, chooses another level and quits: its level and the
+        # other's reset both stand.
+        cols = model.LEVELS[2][0]
+        self.choose(first, "intermediate",
+                    lambda: first.shows(FACE_NORMAL, model.face_x(cols), model.FACE_Y),
+                    "the intermediate field")
+        self.quit(first)
+        self.assertEqual(read(cfg), "640 \n480 \n16\n16\n40 \n2\n" + RESET)
+        self.assertEqual(os.listdir(play), ["game.cfg"])
 
 
 if __name__ == "__main__":

@@ -1,18 +1,22 @@
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include "config/settings.h"
+#include "game/game.h"
 #include "game_state.h"
 #include "test_support.h"
 
@@ -47,10 +51,38 @@ extern "C" int fsync(int fd)
    return real(fd);
 }
 
+// Whether some open file holds the lock on the current folder, tried through a file of our own.
+static int folder_locked()
+{
+   int fd = open(".", O_RDONLY | O_DIRECTORY);
+   int taken = flock(fd, LOCK_EX | LOCK_NB) == 0;
+   close(fd);
+   return taken ? 0 : -1;
+}
+
+// While set, every read of game.cfg and every rename notes whether the folder is locked then.
+static int watch_lock = 0;
+static std::vector<std::string> lock_states;
+
+static void note_lock(const char *at)
+{
+   if (watch_lock)
+      lock_states.push_back(std::string(at) + (folder_locked() ? " locked" : " free"));
+}
+
+extern "C" FILE *fopen(const char *path, const char *mode)
+{
+   static auto real = next_definition<FILE *(*)(const char *, const char *)>("fopen");
+   if (strcmp(path, "game.cfg") == 0)
+      note_lock("read");
+   return real(path, mode);
+}
+
 extern "C" int rename(const char *from, const char *to) noexcept
 {
    static auto real = next_definition<int (*)(const char *, const char *)>("rename");
    file_calls.push_back(std::string("rename ") + from + " " + to);
+   note_lock("rename");
    if (fail_rename) {
       errno = EIO;
       return -1;
@@ -321,6 +353,275 @@ TEST_F(settings_file, a_write_protected_file_stays_untouched)
    EXPECT_EQ(read_file("game.cfg"), "kept as it is\n");
    EXPECT_EQ(folder_entries(), only_game_cfg);
    chmod("game.cfg", 0644);
+}
+
+// game.cfg as the game writes these values.
+std::string cfg_text(const settings_values &v)
+{
+   char text[256];
+   int length = snprintf(text, sizeof text, "%-4d\n%-4d\n%-2d\n%-2d\n%-3d\n%-1d\n", v.screen_w, v.screen_h,
+                         v.cols, v.rows, v.mine_total, v.level);
+   for (int i = 0; i < RECORD_COUNT; i++)
+      length +=
+          snprintf(text + length, sizeof text - length, "%-3d\n%-10s\n", v.best_time[i], v.best_name[i]);
+   return text;
+}
+
+const settings_values bea = {800, 600, 8, 8, 10, 1, {22, 999, 999}, {"Bea", "Anonymous", "Anonymous"}};
+const settings_values three_records = {800, 600, 8, 8, 10, 1, {22, 57, 312}, {"Bea", "Cy", "Di"}};
+const settings_values expert = {
+    800, 600, 30, 16, 99, 3, {999, 999, 999}, {"Anonymous", "Anonymous", "Anonymous"}};
+
+// This copy starts on `at_start` (no file for nullptr) and draws its first field; another copy
+// then saves, which a file written over this copy's stands for; then this copy saves.
+void play_beside_another_copy(const settings_values *at_start, void (*this_copy)(), const std::string &other)
+{
+   reset_game_state();
+   if (at_start)
+      write_file("game.cfg", cfg_text(*at_start));
+   load_settings();
+   start_field();
+   this_copy();
+   if (other.empty())
+      remove("game.cfg");
+   else
+      write_file("game.cfg", other);
+   save_settings();
+}
+
+TEST_F(settings_file, a_save_keeps_what_another_copy_saved_unless_this_copy_changed_it)
+{
+   const settings_values defaults_before_the_first_field = {
+       800, 600, 30, 16, 15, 1, {999, 999, 999}, {"Anonymous", "Anonymous", "Anonymous"}};
+   const settings_values custom = {
+       800, 600, 20, 20, 50, 0, {999, 999, 999}, {"Anonymous", "Anonymous", "Anonymous"}};
+   const settings_values other_custom = {
+       800, 600, 9, 9, 9, 0, {999, 999, 999}, {"Anonymous", "Anonymous", "Anonymous"}};
+   const settings_values al = {800, 600, 8, 8, 10, 1, {22, 999, 999}, {"Al", "Anonymous", "Anonymous"}};
+   const settings_values wide = {
+       1024, 768, 8, 8, 10, 1, {999, 999, 999}, {"Anonymous", "Anonymous", "Anonymous"}};
+   struct two_copies {
+      const char *what;
+      const settings_values *at_start;
+      void (*this_copy)();
+      settings_values other_saved;
+      settings_values saved;
+   } cases[] = {
+       {"another copy's record survives a quit that changed nothing", &first_run, [] {}, bea, bea},
+       {"this copy's level and the other copy's record both survive",
+        &first_run,
+        [] {
+           level = LEVEL_INTERMEDIATE;
+           start_field();
+        },
+        bea,
+        {800, 600, 16, 16, 40, 2, {22, 999, 999}, {"Bea", "Anonymous", "Anonymous"}}},
+       {"a reset in the other copy stands", &three_records, [] {}, first_run, first_run},
+       // The other copy started before Al's record and set its own, of the same time.
+       {"another copy's record stands when only its name differs", &al, [] {}, bea, bea},
+       {"a record this copy sets wins, and the other copy's other record stays",
+        &first_run,
+        [] {
+           best_time[0] = 30;
+           strcpy(best_name[0], "Al");
+        },
+        {800, 600, 8, 8, 10, 1, {22, 50, 999}, {"Bea", "Cy", "Anonymous"}},
+        {800, 600, 8, 8, 10, 1, {30, 50, 999}, {"Al", "Cy", "Anonymous"}}},
+       // Without a file the field starts as 30 x 16, which the first field turns into the preset.
+       {"another copy's level stands where this copy started without a file", nullptr, [] {}, expert, expert},
+       {"another copy's custom field stands", &custom, [] {}, other_custom, other_custom},
+       {"another copy's resolution stands", &first_run, [] {}, wide, wide},
+       {"this copy's resolution and the other copy's record both survive",
+        &first_run,
+        [] {
+           screen_w = 640;
+           screen_h = 480;
+        },
+        bea,
+        {640, 480, 8, 8, 10, 1, {22, 999, 999}, {"Bea", "Anonymous", "Anonymous"}}},
+       {"alone, a copy writes the preset it drew over the field it read", &defaults_before_the_first_field,
+        [] {}, defaults_before_the_first_field, first_run},
+   };
+   for (const two_copies &c : cases) {
+      SCOPED_TRACE(c.what);
+      play_beside_another_copy(c.at_start, c.this_copy, cfg_text(c.other_saved));
+      EXPECT_EQ(read_file("game.cfg"), cfg_text(c.saved));
+   }
+}
+
+TEST_F(settings_file, a_damaged_or_missing_file_gives_only_the_groups_it_holds_whole)
+{
+   const std::string six_lines = "1024\n768 \n30\n16\n99 \n3\n";
+   struct left_behind {
+      std::string file;   // "": none at all
+      settings_values saved;
+   } cases[] = {
+       {"", three_records},
+       {"\n", three_records},
+       {"not a settings file\n", three_records},
+       // A group counts only when every value of it converts.
+       {"1024\nwide\n", three_records},
+       {six_lines, {1024, 768, 30, 16, 99, 3, {22, 57, 312}, {"Bea", "Cy", "Di"}}},
+   };
+   for (const left_behind &c : cases) {
+      SCOPED_TRACE(c.file);
+      play_beside_another_copy(
+          &three_records, [] {}, c.file);
+      EXPECT_EQ(read_file("game.cfg"), cfg_text(c.saved));
+   }
+}
+
+TEST_F(settings_file, what_another_copy_saved_is_kept_at_every_later_save_until_either_changes_it)
+{
+   const settings_values expert_bea = {
+       800, 600, 30, 16, 99, 3, {22, 999, 999}, {"Bea", "Anonymous", "Anonymous"}};
+   play_beside_another_copy(
+       &first_run, [] {}, cfg_text(expert_bea));
+   EXPECT_EQ(read_file("game.cfg"), cfg_text(expert_bea));
+   // The record is this copy's to show and to beat from now on; the level would change the
+   // field under the player's hands.
+   EXPECT_EQ(best_time[0], 22);
+   EXPECT_STREQ(best_name[0], "Bea");
+   EXPECT_EQ(level, LEVEL_BEGINNER);
+   EXPECT_EQ(cols, 8);
+
+   best_time[1] = 40;
+   strcpy(best_name[1], "Al");
+   save_settings();
+   EXPECT_EQ(read_file("game.cfg"),
+             cfg_text({800, 600, 30, 16, 99, 3, {22, 40, 999}, {"Bea", "Al", "Anonymous"}}));
+
+   // The other copy resets the records: the one this copy took and its own one both give way.
+   write_file("game.cfg", cfg_text(expert));
+   save_settings();
+   EXPECT_EQ(read_file("game.cfg"), cfg_text(expert));
+   EXPECT_EQ(best_time[0], 999);
+   EXPECT_EQ(best_time[1], 999);
+}
+
+TEST_F(settings_file, the_save_holds_the_folder_lock_from_its_read_to_its_rename)
+{
+   write_file("game.cfg", first_run_file);
+   apply(first_run);
+   lock_states.clear();
+   watch_lock = 1;
+   save_settings();
+   watch_lock = 0;
+   EXPECT_EQ(lock_states, (std::vector<std::string>{"read locked", "rename locked"}));
+   EXPECT_EQ(folder_locked(), 0) << "the lock outlived the save";
+}
+
+TEST_F(settings_file, a_lock_held_elsewhere_delays_the_save_a_moment_and_loses_nothing)
+{
+   write_file("game.cfg", "old\n");
+   apply(bea);
+   int fd = open(".", O_RDONLY | O_DIRECTORY);
+   ASSERT_EQ(flock(fd, LOCK_EX), 0);
+   auto started = std::chrono::steady_clock::now();
+   save_settings();
+   auto waited = std::chrono::steady_clock::now() - started;
+   close(fd);
+   EXPECT_EQ(read_file("game.cfg"), cfg_text(bea));
+   EXPECT_GE(waited, std::chrono::milliseconds(500)) << "the save never tried the lock";
+   EXPECT_LT(waited, std::chrono::seconds(3));
+}
+
+// Umasks keep the group's rights or none, so each mode below tells where it came from.
+struct umask_override {
+   mode_t saved;
+   explicit umask_override(mode_t mask) : saved(umask(mask)) {}
+   ~umask_override() { umask(saved); }
+};
+
+mode_t permissions(const char *name)
+{
+   struct stat st;
+   return stat(name, &st) == 0 ? st.st_mode & 0777 : 0;
+}
+
+TEST_F(settings_file, a_first_save_makes_a_new_file_and_writes_through_a_link_to_nothing)
+{
+   umask_override mask(027);
+   for (int linked : {0, -1}) {
+      SCOPED_TRACE(linked ? "through a link to a file not made yet" : "no game.cfg yet");
+      reset_game_state();
+      remove("linked.cfg");
+      if (linked) {
+         ASSERT_EQ(symlink("linked.cfg", "game.cfg"), 0);
+      }
+      apply(first_run);
+      save_settings();
+      const char *file = linked ? "linked.cfg" : "game.cfg";
+      EXPECT_EQ(read_file(file), first_run_file);
+      EXPECT_EQ(permissions(file), 0640u) << "0666 less the umask, as for any new file";
+      EXPECT_EQ(std::filesystem::is_symlink("game.cfg") ? -1 : 0, linked);
+      std::set<std::string> left = {"game.cfg"};
+      if (linked)
+         left.insert("linked.cfg");
+      EXPECT_EQ(folder_entries(), left);
+   }
+   remove("linked.cfg");
+}
+
+TEST_F(settings_file, the_saved_file_keeps_the_mode_the_player_gave_it)
+{
+   umask_override mask(027);
+   for (mode_t mode : {0600, 0604, 0660, 0666}) {
+      SCOPED_TRACE(mode);
+      write_file("game.cfg", "old\n");
+      ASSERT_EQ(chmod("game.cfg", mode), 0);
+      apply(first_run);
+      save_settings();
+      EXPECT_EQ(read_file("game.cfg"), first_run_file);
+      EXPECT_EQ(permissions("game.cfg"), mode);
+   }
+}
+
+// The names the save tries for its new file, in order.
+std::string temporary_name(int attempt)
+{
+   return std::filesystem::canonical("game.cfg").string() + "." + std::to_string(getpid()) + "-" +
+          std::to_string(attempt);
+}
+
+TEST_F(settings_file, names_taken_where_the_new_file_goes_are_neither_written_through_nor_replaced)
+{
+   write_file("game.cfg", "old\n");
+   write_file("victim", "the player's own file\n");
+   ASSERT_EQ(symlink("victim", temporary_name(0).c_str()), 0);
+   write_file(temporary_name(1).c_str(), "left by a crash\n");
+   apply(first_run);
+   save_settings();
+   EXPECT_EQ(read_file("game.cfg"), first_run_file);
+   EXPECT_EQ(read_file("victim"), "the player's own file\n");
+   EXPECT_TRUE(std::filesystem::is_symlink(temporary_name(0)));
+   EXPECT_EQ(read_file(temporary_name(1).c_str()), "left by a crash\n");
+   EXPECT_EQ(folder_entries().size(), 4u);
+   for (int attempt = 0; attempt < 2; attempt++)
+      remove(temporary_name(attempt).c_str());
+   remove("victim");
+}
+
+// Every name the save would try is taken, as when the folder takes no new file: the file is
+// rewritten where it is, and what the old content had past the new is cut away.
+TEST_F(settings_file, a_file_rewritten_in_place_keeps_nothing_of_a_longer_old_content)
+{
+   write_file("game.cfg", first_run_file + std::string(200, ' ') + "\n");
+   const int names_tried = 8;
+   for (int attempt = 0; attempt < names_tried; attempt++)
+      write_file(temporary_name(attempt).c_str(), "taken\n");
+   struct stat before;
+   ASSERT_EQ(stat("game.cfg", &before), 0);
+   apply(bea);
+   save_settings();
+   struct stat after;
+   ASSERT_EQ(stat("game.cfg", &after), 0);
+   EXPECT_EQ(read_file("game.cfg"), cfg_text(bea));
+   EXPECT_EQ(after.st_ino, before.st_ino) << "replaced, not rewritten in place";
+   for (int attempt = 0; attempt < names_tried; attempt++) {
+      EXPECT_EQ(read_file(temporary_name(attempt).c_str()), "taken\n");
+      remove(temporary_name(attempt).c_str());
+   }
 }
 
 }   // namespace

@@ -1,7 +1,7 @@
 """What the random run must show: every screenshot a whole window of the mode in the game's
-palette; at the end, with every dialog closed, the X screen showing the back buffer, ESC ending
-the game with status 0 and no sanitizer report, and a game.cfg that loads back into a game
-which writes it out unchanged."""
+palette and every game.cfg whole; at the end, with every dialog closed, the X screen showing the
+back buffer, ESC ending each game with status 0 and no sanitizer report, and a game.cfg that
+loads back into a game which writes it out unchanged."""
 
 import os
 import shutil
@@ -21,6 +21,7 @@ MINES_LIMIT = 999
 NAME_LIMIT = 10
 SHOT_WAIT = 1.0  # for one C to be answered; it is pressed again, since a dialog may read it
 SHOT_PATIENCE = 20.0  # no screenshot for this long: the game has stopped answering
+PARTNER_PATIENCE = 120.0  # for the other copy in a folder to end, before its game.cfg is judged
 
 
 def window_frame(shot):
@@ -152,15 +153,37 @@ class Checks:
                     return False
         return True
 
+    def check_saved_file(self):
+        """game.cfg, which this game or another copy in its folder may be replacing right now,
+        holds twelve whole values."""
+        with open(self.game.path("game.cfg")) as f:
+            parse_cfg(f.read())
+        self.counts["game.cfg reads"] += 1
+
     # --- the end
 
-    def finish(self):
-        """Closes everything, checks that the screen shows the back buffer, then ESC until the
-        game ends; returns its status."""
+    def close_dialogs(self):
         for _ in range(3):
             self.strategy.close_everything()
             if self.strategy.dialog_at() is None:
                 break
+
+    def escape(self):
+        """ESC until the game ends; returns its status."""
+        self.controls.ending = True
+        for attempt in range(8):
+            self.note("end: ESC, attempt %d" % (attempt + 1))
+            self.controls.tap("Escape")
+            try:
+                return self.game.process.wait(3)
+            except subprocess.TimeoutExpired:
+                self.strategy.close_everything()  # ESC reached a dialog's loop, which goes on
+        raise AssertionError("the game did not end after ESC with every dialog closed")
+
+    def finish(self):
+        """Closes everything, checks that the screen shows the back buffer, then ESC until the
+        game ends; returns its status."""
+        self.close_dialogs()
         self.note("end: compare the screen with the back buffer")
         self.controls.stop_clock()  # so that the picture stands still
         deadline = time.monotonic() + 5
@@ -171,15 +194,7 @@ class Checks:
                 break
             if time.monotonic() > deadline:
                 raise AssertionError("the X screen does not show the back buffer")
-        self.controls.ending = True
-        for attempt in range(8):
-            self.note("end: ESC, attempt %d" % (attempt + 1))
-            self.controls.tap("Escape")
-            try:
-                return self.game.process.wait(3)
-            except subprocess.TimeoutExpired:
-                self.strategy.close_everything()  # ESC reached a dialog's loop, which goes on
-        raise AssertionError("the game did not end after ESC with every dialog closed")
+        return self.escape()
 
     def reload(self, cfg):
         """The game.cfg left behind starts a game in its resolution that writes it back as it
@@ -200,15 +215,25 @@ class Checks:
         finally:
             game.close()
 
-    def at_the_end(self):
-        """Ends the game and checks its status, its report and the game.cfg it leaves."""
-        status = self.finish()
+    def check_ending(self, status):
         report = self.game.sanitizer_report()
         if report:
             raise AssertionError("sanitizer report:\n" + report[-6000:])
         if status != 0:
             raise AssertionError("the game ended with status %d after ESC\n%s" %
                                  (status, self.game.stderr()[-4000:]))
+
+    def quit_unseen(self):
+        """Ends a game that takes no screenshots and checks its status and its report."""
+        self.close_dialogs()
+        self.check_ending(self.escape())
+
+    def at_the_end(self, partner_ended=None):
+        """Ends the game and checks its status, its report and the game.cfg it leaves, once the
+        other copy in its folder, if any, has ended too (`partner_ended` is set)."""
+        self.check_ending(self.finish())
+        if partner_ended and not partner_ended.wait(PARTNER_PATIENCE):
+            raise AssertionError("the other copy in this folder did not end")
         with open(self.game.path("game.cfg")) as f:
             before = f.read()
         self.reload(parse_cfg(before))

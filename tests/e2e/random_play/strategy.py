@@ -25,8 +25,9 @@ class Strategy:
     """The choice of actions for one game: weighted random ones, the dialog that a menu choice
     has just opened favoured, and the winning of a beginner game on a known board."""
 
-    def __init__(self, controls, note, counts):
+    def __init__(self, controls, note, counts, screenshots=True):
         self.controls = controls
+        self.screenshots = screenshots  # False: C, which writes screen.bmp, is never pressed
         self.game = controls.game
         self.rng = controls.rng
         self.w, self.h = controls.w, controls.h
@@ -239,7 +240,9 @@ class Strategy:
         elif self.hint == "record":
             pool = [(letters + digits, 60), ("D", 15), ("E", 15), ("misc", 10)]
         else:
-            pool = [(digits, 25), (letters, 25), ("D", 10), ("E", 10), ("misc", 15), ("c", 15)]
+            pool = [(digits, 25), (letters, 25), ("D", 10), ("E", 10), ("misc", 15)]
+            if self.screenshots:
+                pool.append(("c", 15))
         group = self.rng.choices([g for g, _ in pool], [w for _, w in pool])[0]
         if group == "D":
             key, hold = "Delete", (0.04, 0.1)  # tested as held down when a key is read
