@@ -1,6 +1,8 @@
 #include "platform/desktop.h"
 
 #include <allegro.h>
+#include <cstdio>
+#include <cstdlib>
 
 static constexpr const char *WINDOW_TITLE = "Mines";
 
@@ -25,8 +27,21 @@ void prepare_window()
    xwin_set_window_name(WINDOW_NAME, WINDOW_CLASS);
 }
 
+// Allegro opens the display that DISPLAY names, and says nothing of it when that fails.
+void describe_display(char *text, int bytes)
+{
+   const char *name = getenv("DISPLAY");
+   if (name)
+      snprintf(text, bytes, "DISPLAY is \"%s\"", name);
+   else
+      snprintf(text, bytes, "DISPLAY is not set");
+}
+
 #else
 
 void prepare_window() {}
+
+// Elsewhere the library's own words are all there is.
+void describe_display(char *text, int bytes) { snprintf(text, bytes, "%s", allegro_error); }
 
 #endif
