@@ -11,7 +11,7 @@ PREFIX     ?= /usr/local
 # Everything the build, the tests and the benchmarks use.
 PACKAGES = g++ make cmake pkg-config liballegro4-dev libpng-dev libgtest-dev libgmock-dev \
            libbenchmark-dev xvfb xdotool xauth python3 clang libclang-rt-14-dev \
-           clang-tidy cppcheck clang-format imagemagick pyflakes3 evilwm x11-utils appstream
+           clang-tidy cppcheck clang-format imagemagick pyflakes3 evilwm openbox x11-utils appstream
 
 # Our own sources, for the style and static checks.
 SOURCES = $(sort $(shell find src include tools tests bench -name '*.cpp' -o -name '*.h' -o -name '*.c'))

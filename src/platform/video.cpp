@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game_state.h"
+#include "platform/desktop.h"
 #include "platform/system.h"
 #include "resources.h"
 
@@ -28,6 +29,8 @@ static void fall_back()
 
 void set_video_mode()
 {
+   if (prev_screen_w != 0)
+      note_window_place();
    int refused = set_gfx_mode(GFX_AUTODETECT, screen_w, screen_h, 0, 0);
 
    if (prev_screen_w == 0) {
@@ -53,6 +56,7 @@ void set_video_mode()
       }
    }
 
+   restore_window_place();
    load_palette();
    forget_shown_frame();
 }

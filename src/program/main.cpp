@@ -14,6 +14,8 @@
 
 static constexpr int EXIT_FAILURE_TO_START = 1;
 static constexpr int EXIT_NO_BACK_BUFFER = -1;
+// Room for the name of the display tried.
+static constexpr int DISPLAY_TEXT_BYTES = 512;
 
 int main(int, char **)
 {
@@ -21,8 +23,11 @@ int main(int, char **)
 
    prepare_window();
    // Without a display the next Allegro call would crash.
-   if (allegro_init() != 0)
-      fatal_error(EXIT_FAILURE_TO_START, TO_ERROR_STREAM, "No display could be opened: %s\n", allegro_error);
+   if (allegro_init() != 0) {
+      char display[DISPLAY_TEXT_BYTES];
+      describe_display(display, sizeof display);
+      fatal_error(EXIT_FAILURE_TO_START, TO_ERROR_STREAM, "No display could be opened: %s\n", display);
+   }
    name_window();
    install_keyboard();
    install_mouse();

@@ -5,10 +5,11 @@ import random
 import shutil
 import struct
 
-from rig import case, model, pictures
+from rig import case, model, pictures, xlib
 from rig.paths import Paths
 
 REFUSAL = "Mode refused by the test shim"  # the shim's allegro_error text
+FIRST_UNUSED_DISPLAY = 4000  # far above the numbers the rig's servers take
 # One more object after the last that the game uses: a data object of four bytes.
 EXTRA_OBJECT = b"DATA" + struct.pack(">II", 4, 4) + b"more"
 
@@ -133,11 +134,16 @@ class StartUp(case.GameTest):
                                  ["Error loading %s!\n" % os.path.join(folder, "game.dat")])
                 self.assertNotIn("set_gfx_mode", game.log())
 
-    def test_without_a_display_it_ends_with_a_message_on_stderr(self):
-        game = self.start(display=False)
-        self.finish(game, 1)
-        self.assertNotEqual(game.stderr().strip(), "")
-        self.assertEqual(game.messages(), [])
+    def test_without_a_display_it_names_the_display_tried_on_stderr(self):
+        absent = unused_display()
+        cases = [("DISPLAY not set", {}, "DISPLAY is not set"),
+                 ("DISPLAY naming no server", {"DISPLAY": absent}, 'DISPLAY is "%s"' % absent)]
+        for name, env, tried in cases:
+            with self.subTest(name):
+                game = self.start(display=False, shim=env)
+                self.finish(game, 1)
+                self.assertEqual(game.stderr(), "No display could be opened: %s\n" % tried)
+                self.assertEqual(game.messages(), [])
 
     def test_refused_start_up_mode_ends_after_text_mode_and_message(self):
         cases = [("the default mode", None, "800x600"),
@@ -185,6 +191,18 @@ class StartUp(case.GameTest):
                 self.quit(game)
                 with open(os.path.join(workdir, "game.cfg")) as f:
                     self.assertEqual(f.read().splitlines()[:2], ["800 ", "600 "])
+
+
+def unused_display():
+    """A display name that no X server answers to, as the X library itself finds."""
+    x = xlib.xlib()
+    number = FIRST_UNUSED_DISPLAY
+    while True:
+        connection = x.XOpenDisplay(b":%d" % number)
+        if not connection:
+            return ":%d" % number
+        x.XCloseDisplay(connection)
+        number += 1
 
 
 def log_lines(game):
