@@ -1,13 +1,16 @@
 """Benchmarks of the running game on a virtual X server, beside a program that only starts Allegro,
 sets the mode and sleeps: processor time while idle at each resolution, time to the first frame,
 peak memory, the delay from a button press or release over a cell to the cell's new look on the
-screen, and from a change of the calendar second to the clock's new value on the screen.
+screen, and from a change of the calendar second to the clock's new value on the screen; then
+the press of a short click on a menu row to its command on the screen beside that of a click on
+a cell, with no load and beside as many busy processes as the machine has processors.
 Usage: running_game.py PATHS.json (written by CMake into BUILD/bench)."""
 
 import json
 import os
 import shutil
 import statistics
+import subprocess
 import sys
 import tempfile
 import time
@@ -16,6 +19,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 from rig import model, polling, program, xlib, xserver
 from rig.paths import take_table
+from test_menu import GAME_MENU, MENU_BODY, ROW_X, TITLE, row_middle
 
 IDLE_SECONDS = 15
 WARM_UP_SECONDS = 1.0
@@ -28,6 +32,14 @@ CLOCK_SECONDS = 8
 MODES = [(640, 480), (800, 600), (1024, 768)]
 PINNED_TIME = 1000000007  # any calendar second: it fixes the board of the latency runs
 TICK_MS = 30
+CLICK_HOLDS_MS = (10, 40)
+CLICKS_PER_HOLD = 10  # of each kind, a row and a cell in turn
+ROW_ABOVE_CLICK_MS = 15  # target: the row's median at most this far above the cell's
+SHOWN_POLL = 0.001  # seconds between two looks at the screen while timing
+LOAD_WARM_UP = 1.0  # seconds for the busy processes to take the processors
+BUSY_LOOP = "while True: pass"
+TIMES_DIALOG = "best_times_dialog"
+ACCEPT_IN_DIALOG = (223, 129)  # the best-times dialog's accept button, from its corner
 
 def load_paths(paths_file):
     """The paths CMake wrote, handed to the rig too."""
@@ -166,6 +178,91 @@ def latency_for_mode(server, w, h):
     return pressed, released, counted
 
 
+def shown_after(start, condition, what):
+    """Milliseconds from `start` (a perf_counter reading) until condition() holds."""
+    deadline = time.monotonic() + polling.CONDITION_TIMEOUT
+    while not condition():
+        if time.monotonic() > deadline:
+            raise AssertionError("timed out waiting for %s" % what)
+        time.sleep(SHOWN_POLL)
+    return (time.perf_counter() - start) * 1000
+
+
+def short_click(buttons, hold_ms):
+    """A left press, held `hold_ms`; returns the press's perf_counter reading."""
+    start = time.perf_counter()
+    buttons.button(1, True)
+    time.sleep(hold_ms / 1000)
+    buttons.button(1, False)
+    return start
+
+
+def click_latencies(server, hold_ms):
+    """Press-to-screen delays in ms of short clicks held `hold_ms`, a row and a cell in turn: on
+    the "Best times..." row of the open game menu until its dialog shows, and on a numbered cell
+    of the 30x16 field until the cell shows opened."""
+    cols, rows, mines = model.LEVELS[3]
+    board = model.known_board(PINNED_TIME, cols, rows, mines)
+    cells = [(c, r) for r in range(rows) for c in range(cols) if 1 <= board[c][r] <= 8]
+    buttons = xlib.Input(server)
+    folder = tempfile.mkdtemp(prefix="mines-time-")
+    row_times, cell_times = [], []
+    try:
+        calendar = program.TimeFile(folder, PINNED_TIME)
+        with Run(server, cfg=mode_cfg(800, 600, EXPERT_CFG), time_file=calendar) as game:
+            game.wait_ready()
+            dialog_x, dialog_y = model.dialog_origin("times", game.screen_w, game.screen_h)
+            dialog_shown = lambda: game.shows(TIMES_DIALOG, dialog_x, dialog_y, part=(0, 0, 40, 5))
+            for c, r in cells[:CLICKS_PER_HOLD]:
+                game.move(*TITLE)
+                game.press(1, until=lambda: game.shows(GAME_MENU, 0, 0, part=MENU_BODY,
+                                                       masked=True), what="the game menu")
+                game.release(1)
+                game.move(ROW_X, row_middle("best times"))
+                game.sync()
+                start = short_click(buttons, hold_ms)
+                row_times.append(shown_after(start, dialog_shown, "the best-times dialog"))
+                game.move(dialog_x + ACCEPT_IN_DIALOG[0], dialog_y + ACCEPT_IN_DIALOG[1])
+                game.press(1)
+                game.release(1, until=lambda: not dialog_shown(), what="the dialog closed")
+
+                game.move(*model.cell_pointer(c, r))
+                game.sync()
+                start = short_click(buttons, hold_ms)
+                opened = model.NUMBER_PICTURES[board[c][r]]
+                cell_times.append(shown_after(start, lambda: game.shows_cell(opened, c, r),
+                                              "the opened cell"))
+            game.key("Escape")
+            game.wait_exit()
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    return row_times, cell_times
+
+
+class BusyProcesses:
+    """As many processes spinning as the machine has processors, for as long as the block."""
+
+    def __enter__(self):
+        self.processes = [subprocess.Popen([sys.executable, "-c", BUSY_LOOP])
+                          for _ in range(os.cpu_count() or 1)]
+        time.sleep(LOAD_WARM_UP)
+        return len(self.processes)
+
+    def __exit__(self, *exc):
+        for process in self.processes:
+            process.kill()
+            process.wait()
+
+
+def print_click_latencies(server, load):
+    for hold_ms in CLICK_HOLDS_MS:
+        row_times, cell_times = click_latencies(server, hold_ms)
+        above = statistics.median(row_times) - statistics.median(cell_times)
+        print("  %-17s held %2d ms   row %s ms   cell %s ms   row - cell %+5.1f ms%s" %
+              (load, hold_ms, figures(row_times), figures(cell_times), above,
+               "" if above <= ROW_ABOVE_CLICK_MS else "   (over the target)"))
+
+
 def figures(values):
     return "median %5.1f  max %5.1f" % (statistics.median(values), max(values))
 
@@ -210,6 +307,13 @@ def main():
             print("  %4dx%-4d press -> pressed  %s ms   release -> opened  %s ms" %
                   (w, h, figures(pressed), figures(released)))
             print("            second -> clock   %s ms" % figures(counted))
+
+        print("A click's press to its result on the screen, 800x600: the \"Best times...\" row "
+              "to its dialog, a cell to its number (target: row median <= cell median + %d ms; "
+              "%d clicks each)" % (ROW_ABOVE_CLICK_MS, CLICKS_PER_HOLD))
+        print_click_latencies(server, "no load")
+        with BusyProcesses() as busy:
+            print_click_latencies(server, "%d busy processes" % busy)
     finally:
         server.stop()
 

@@ -3,26 +3,39 @@
 int latch_event(button_latch *latch, int real, int pressed, int released)
 {
    latch->real = real;
-   if (pressed) {
-      latch->unseen |= pressed;
-      latch->rests_since_press = 0;
-   }
-   latch->held = (latch->held | (released & latch->unseen)) & ~real;
+   latch->unseen |= pressed;
+   // Every release waits for an unseen press, not only its own: the buttons of a quick chord are
+   // then seen down together, though the first press was seen alone before the others came.
+   if (latch->unseen)
+      latch->held |= released;
+   latch->held &= ~real;
+   // A release held back changes nothing the loops can see.
+   if (pressed || (released & ~latch->held))
+      latch->rests_left = RESTS_UNTIL_SEEN;
    return real | latch->held;
 }
 
-latch_rest_plan latch_rest(button_latch *latch)
+latch_rest_plan latch_rest(button_latch *latch, int driver)
 {
-   latch_rest_plan plan = {0, 0, latch->real, latch->real};
-   if (latch->unseen && ++latch->rests_since_press >= RESTS_UNTIL_SEEN) {
+   latch_rest_plan plan = {-1, 0, latch->real, latch->real};
+   if (latch->rests_left == 0)
+      return plan;
+   // The loops may still be acting on the change: what they draw for it must reach the next tick,
+   // and a release let go must be read where it was made, not where the pointer has gone since.
+   plan.may_wait = 0;
+   if (--latch->rests_left == 0) {
+      // A held button pressed again looks unchanged to the driver, so no event reports it: it stays
+      // down. If the driver holds a button unknown here too, the event for that one reports them all.
+      int again = (driver & ~(latch->real | latch->held)) ? 0 : latch->held & driver;
       if (latch->held) {
          plan.let_go = -1;
          plan.shown = latch->real | latch->held;
+         plan.real = latch->real | again;
+         latch->real = plan.real;
+         latch->rests_left = RESTS_UNTIL_SEEN;
       }
-      latch->unseen = latch->held = 0;
+      latch->unseen = again;
+      latch->held = 0;
    }
-   // Waiting while a press is unseen, or just after a held release is let go, would hold the
-   // release back for a tick, and so take it where the pointer has gone since.
-   plan.may_wait = (!latch->unseen && !plan.let_go) ? -1 : 0;
    return plan;
 }

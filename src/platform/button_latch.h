@@ -1,18 +1,19 @@
 // Keeps a quick click: a press and its release can both come while the loops are not looking, so
 // the release is held back, mouse_b still showing the button down, until the loops have surely read
-// the press. The mouse hook and the pump's rest feed it under their lock; it only keeps the count.
+// the press. And it keeps the pump from waiting while the loops act on a change of the buttons.
+// The mouse hook and the pump's rest feed it under their lock; it only keeps the count.
 #pragma once
 
 #include "mouse_buttons.h"
 
-// The pass a press came in may have read mouse_b already, so a whole board pass more is waited for.
+// The pass a change came in may have read mouse_b already, so a whole board pass more is waited for.
 constexpr int RESTS_UNTIL_SEEN = PUMPS_PER_BOARD_PASS + 1;
 
 struct button_latch {
-   int unseen;              // pressed since the loops last surely read mouse_b
-   int rests_since_press;   // rests of the pump since the last press
-   int held;                // released already, still shown pressed
-   int real;                // the buttons as the mouse driver last set them
+   int unseen;       // pressed since the loops last surely read mouse_b
+   int rests_left;   // rests until the loops have surely read mouse_b as it last changed
+   int held;         // released already, still shown pressed
+   int real;         // the buttons as the mouse driver last reported them
 };
 
 // A mouse event: the driver's buttons now, and those it pressed and released. The result is what
@@ -26,4 +27,5 @@ struct latch_rest_plan {
    int shown;
    int real;
 };
-latch_rest_plan latch_rest(button_latch *latch);
+// `driver` is the buttons as the mouse driver holds them now, reported or not.
+latch_rest_plan latch_rest(button_latch *latch, int driver);

@@ -7,6 +7,7 @@
 
 #if defined(ALLEGRO_UNIX) && defined(ALLEGRO_MULTITHREADED)
 
+#include <allegro/internal/aintern.h>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -58,16 +59,21 @@ void wake_pump()
    woken.notify_one();
 }
 
-void rest_until_woken()
+int rest_until_woken()
 {
    std::unique_lock<std::mutex> guard(wake_lock);
-   latch_rest_plan plan = latch_rest(&latch);
+   // Allegro's own record of the driver's buttons, which its thread sets before it reports them.
+   latch_rest_plan plan = latch_rest(&latch, __atomic_load_n(&_mouse_b, __ATOMIC_RELAXED));
    // Only if the driver has not set mouse_b anew meanwhile, which it does without this lock.
    if (plan.let_go)
       __sync_bool_compare_and_swap(&mouse_b, plan.shown, plan.real);
-   if (plan.may_wait)
+   int waited = 0;
+   if (plan.may_wait) {
       woken.wait_for(guard, std::chrono::milliseconds(TICK_MS), [] { return wake_pending != 0; });
+      waited = -1;
+   }
    wake_pending = 0;
+   return waited;
 }
 
 #else
@@ -77,6 +83,10 @@ static constexpr int IDLE_REST_MS = 5;
 
 void start_waking() {}
 void wake_pump() {}
-void rest_until_woken() { rest(IDLE_REST_MS); }
+int rest_until_woken()
+{
+   rest(IDLE_REST_MS);
+   return -1;
+}
 
 #endif

@@ -15,7 +15,11 @@ static int wakes = 0;
 
 void start_waking() {}
 void wake_pump() { wakes++; }
-void rest_until_woken() { rests++; }
+int rest_until_woken()
+{
+   rests++;
+   return -1;
+}
 
 namespace {
 
