@@ -24,8 +24,9 @@ SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 all: build
 
-setup:
-	@missing=$$(for p in $(PACKAGES); do \
+# Installs whichever of the packages given is not installed yet.
+define install_missing
+	@missing=$$(for p in $(1); do \
 	    dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; \
 	  done); \
 	if [ -n "$$missing" ]; then \
@@ -33,6 +34,10 @@ setup:
 	  $(SUDO) apt-get update -qq && \
 	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
 	fi
+endef
+
+setup:
+	$(call install_missing,$(PACKAGES))
 
 $(BUILD)/Makefile:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -130,14 +135,7 @@ deb:
 # The same in a fresh Debian 12 buildd chroot, with only the Build-Depends in it (needs root, a
 # few minutes and Debian's mirror; not part of make test).
 deb-chroot:
-	@missing=$$(for p in debootstrap dpkg-dev blhc; do \
-	    dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; \
-	  done); \
-	if [ -n "$$missing" ]; then \
-	  echo "Installing:" $$missing; \
-	  $(SUDO) apt-get update -qq && \
-	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
-	fi
+	$(call install_missing,debootstrap dpkg-dev blhc)
 	$(SUDO) sh packaging/deb_chroot.sh . $(DEB_CHROOT_BUILD)
 
 clean:

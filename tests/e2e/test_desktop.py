@@ -33,28 +33,15 @@ HELP_LINES = [r"(?m)^usage: mines "] + [r"(?m)^  %s +\w" % option for option in
 USAGE = [r"\Ausage: mines [^\n]*\n\Z"]
 
 
-def tool(name):
-    path = shutil.which(name)
-    if not path:
-        raise RuntimeError("%s is missing: `make setup` installs it" % name)
-    return path
-
-
-def x_tool(name, *args):
-    run = subprocess.run([tool(name)] + list(args), capture_output=True, text=True, timeout=10,
-                         env=dict(tool_environment(), DISPLAY=case.server().display))
-    return run.stdout if run.returncode == 0 else ""
-
-
 def managed_windows():
     """The windows the manager lists as its clients."""
-    return re.findall(r"0x[0-9a-f]+", x_tool("xprop", "-root", "_NET_CLIENT_LIST"))
+    return re.findall(r"0x[0-9a-f]+", case.x_tool("xprop", "-root", "_NET_CLIENT_LIST"))
 
 
 def attributes(window):
     """xwininfo's view of a window, as a dict of its "Name: value" lines."""
     found = {}
-    for line in x_tool("xwininfo", "-id", str(window)).splitlines():
+    for line in case.x_tool("xwininfo", "-id", str(window)).splitlines():
         key, sep, value = line.strip().partition(": ")
         if sep:
             found[key] = value.strip()
@@ -112,11 +99,11 @@ class Desktop(case.GameTest):
         # The player's own Allegro configuration is what the tests set up, nothing else.
         os.environ.pop("ALLEGRO", None)
         cls.wm_home = tempfile.mkdtemp(prefix="mines-wm-")
-        cls.wm = subprocess.Popen([tool("evilwm"), "-fn", "fixed"], cwd=cls.wm_home,
+        cls.wm = subprocess.Popen([case.tool("evilwm"), "-fn", "fixed"], cwd=cls.wm_home,
                                   env=dict(tool_environment(), HOME=cls.wm_home,
                                            DISPLAY=case.server().display),
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_for(lambda: "window id" in x_tool("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"),
+        wait_for(lambda: "window id" in case.x_tool("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"),
                  what="the window manager to run")
 
         cls.manifest = install.KeptManifest()
@@ -163,7 +150,7 @@ class Desktop(case.GameTest):
 
     def game_window(self):
         for window in managed_windows():
-            if "WM_CLASS(STRING) = " + WM_CLASS in x_tool("xprop", "-id", window, "WM_CLASS"):
+            if "WM_CLASS(STRING) = " + WM_CLASS in case.x_tool("xprop", "-id", window, "WM_CLASS"):
                 return window
         return None
 
@@ -216,7 +203,7 @@ class Desktop(case.GameTest):
         window, info = self.wait_window(game)
         self.assertEqual((info["Width"], info["Height"]), ("800", "600"))
         self.assertEqual(info["Map State"], "IsViewable")
-        properties = x_tool("xprop", "-id", window)
+        properties = case.x_tool("xprop", "-id", window)
         self.assertIn('WM_NAME(STRING) = "Mines"', properties)
         self.assertIn("WM_CLASS(STRING) = " + WM_CLASS, properties)
 

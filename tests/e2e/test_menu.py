@@ -13,7 +13,6 @@ MODE_CHECK_Y = {640: 94, 800: 109, 1024: 125}
 
 GAME_MENU, CHECK_MARK, COVERED, FLAG = "game_menu", "check_mark", "cell_covered", "cell_flag"
 FACE_NORMAL = "face_normal"
-MENU_PANEL, MENU_LIT = 27, 11
 # The drop-down below the rows of the levels, right of the check marks: no highlight, no mark.
 MENU_BODY = (11, 140, 78, 30)
 BEST_TIMES, CUSTOM_DIALOG = "best_times_dialog", "custom_dialog"
@@ -36,17 +35,6 @@ class MenuTest(case.GameTest):
     def menu_shown(self, game):
         return game.shows(GAME_MENU, 0, 0, part=MENU_BODY, masked=True)
 
-    def row_lit(self, game, row):
-        """Whether the row's highlight is on the screen, judged right of the pointer."""
-        _, top, _, bottom = model.GAME_MENU_ROWS[row]
-        ox, oy = game.origin()
-        picture = pictures.picture(GAME_MENU)
-        lit = pictures.shown_palette()[MENU_LIT]
-        grabbed = game.server.grab(ox + 60, oy + top, 27, bottom - top + 1)
-        return all(grabbed[y - top][x - 60] == lit
-                   for y in range(top, bottom + 1) for x in range(60, 87)
-                   if picture.index(x, y) == MENU_PANEL)
-
     def open_menu(self, game):
         """Press and release on the title: the menu stays open; the pointer moves off it."""
         game.move(*TITLE)
@@ -59,7 +47,7 @@ class MenuTest(case.GameTest):
         any press, so the press is awaited by a round trip of C instead."""
         game.move(ROW_X, row_middle(row))
         game.press(1)
-        polling.wait_for(lambda: self.row_lit(game, row), what="row %s lit" % row)
+        polling.wait_for(lambda: game.shows_lit_row(row), what="row %s lit" % row)
         game.release(1, until=until, what=what)
 
     def choose_refused_mode(self, game):
@@ -76,7 +64,7 @@ class MenuTest(case.GameTest):
         game.move(*TITLE)
         game.press(1, until=lambda: self.menu_shown(game), what="the game menu")
         game.move(ROW_X, row_middle(row))
-        polling.wait_for(lambda: self.row_lit(game, row), what="row %s lit" % row)
+        polling.wait_for(lambda: game.shows_lit_row(row), what="row %s lit" % row)
         game.release(1, until=until)
 
     def close_menu_and_quit(self, game):

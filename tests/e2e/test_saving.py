@@ -6,7 +6,7 @@ import os
 import shutil
 import stat
 
-from rig import case, model, pictures, polling, program, xserver
+from rig import case, model, polling, program, xserver
 from rig.paths import Paths
 
 FACE_NORMAL = "face_normal"
@@ -21,7 +21,6 @@ RESET = "999\nAnonymous \n999\nAnonymous \n999\nAnonymous \n"
 TITLE = (20, 7)  # on the game menu's title
 ROW_X = 45
 GAME_MENU, MENU_BODY = "game_menu", (11, 140, 78, 30)  # below the level rows: never lit
-MENU_PANEL, MENU_LIT = 27, 11
 BEST_TIMES, RESET_DOWN, OK_DOWN = "best_times_dialog", "reset_down", "ok_down"
 
 
@@ -155,16 +154,6 @@ class Saving(case.GameTest):
 
     # --- two copies in one folder, read from their X servers alone
 
-    def row_lit(self, game, row):
-        _, top, _, bottom = model.GAME_MENU_ROWS[row]
-        ox, oy = game.origin()
-        picture = pictures.picture(GAME_MENU)
-        lit = pictures.shown_palette()[MENU_LIT]
-        grabbed = game.server.grab(ox + 60, oy + top, 27, bottom - top + 1)
-        return all(grabbed[y - top][x - 60] == lit
-                   for y in range(top, bottom + 1) for x in range(60, 87)
-                   if picture.index(x, y) == MENU_PANEL)
-
     def choose(self, game, row, until, what):
         """A game menu row by press on the title, drag and release."""
         game.move(*TITLE)
@@ -172,7 +161,7 @@ class Saving(case.GameTest):
                    what="the game menu")
         _, top, _, bottom = model.GAME_MENU_ROWS[row]
         game.move(ROW_X, (top + bottom) // 2)
-        polling.wait_for(lambda: self.row_lit(game, row), what="row %s lit" % row)
+        polling.wait_for(lambda: game.shows_lit_row(row), what="row %s lit" % row)
         game.release(1, until=until, what=what)
 
     def click_button(self, game, x, y, pressed, until, what):

@@ -25,31 +25,18 @@ MOST_FRAME = 40
 FIRST_MODE, CHOSEN_MODE = 800, 640
 
 
-def tool(name):
-    path = shutil.which(name)
-    if not path:
-        raise RuntimeError("%s is missing: `make setup` installs it" % name)
-    return path
-
-
-def x_tool(name, *args):
-    run = subprocess.run([tool(name)] + [str(a) for a in args], capture_output=True, text=True,
-                         timeout=10, env=dict(tool_environment(), DISPLAY=case.server().display))
-    return run.stdout if run.returncode == 0 else ""
-
-
 def manager_running(name):
     """Whether the manager of that name has the screen: its check window is there and named."""
     check = re.search(r"window id # (0x[0-9a-f]+)",
-                      x_tool("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"))
-    return bool(check) and ('"%s"' % name.lower()) in x_tool(
+                      case.x_tool("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"))
+    return bool(check) and ('"%s"' % name.lower()) in case.x_tool(
         "xprop", "-id", check.group(1), "_NET_WM_NAME").lower()
 
 
 def game_window():
     """The game's window among the manager's clients."""
-    for window in x_tool("xprop", "-root", "_NET_CLIENT_LIST").replace(",", " ").split()[4:]:
-        if "WM_CLASS(STRING) = " + WM_CLASS in x_tool("xprop", "-id", window, "WM_CLASS"):
+    for window in case.x_tool("xprop", "-root", "_NET_CLIENT_LIST").replace(",", " ").split()[4:]:
+        if "WM_CLASS(STRING) = " + WM_CLASS in case.x_tool("xprop", "-id", window, "WM_CLASS"):
             return window
     return None
 
@@ -58,7 +45,7 @@ def place(window):
     """The top left corner of the window's inside on the X screen and its size, while the
     manager shows it; None while it does not (between two modes)."""
     info = {}
-    for line in x_tool("xwininfo", "-id", window).splitlines():
+    for line in case.x_tool("xwininfo", "-id", window).splitlines():
         key, sep, value = line.strip().partition(": ")
         if sep:
             info[key] = value.strip()
@@ -72,7 +59,7 @@ def place(window):
 def window_manager(name):
     """The window manager running on the module's X server, with a home of its own."""
     home = tempfile.mkdtemp(prefix="mines-wm-")
-    manager = subprocess.Popen([tool(name)] + WINDOW_MANAGERS[name], cwd=home,
+    manager = subprocess.Popen([case.tool(name)] + WINDOW_MANAGERS[name], cwd=home,
                                env=dict(tool_environment(), HOME=home,
                                         DISPLAY=case.server().display),
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -108,7 +95,7 @@ class WindowPlace(MenuTest):
 
     def move_to_the_corner(self, game, window):
         """The window moved as a player drags it; the place the manager gives its inside."""
-        x_tool("xdotool", "windowmove", window, *MOVED_TO)
+        case.x_tool("xdotool", "windowmove", window, *MOVED_TO)
 
         def moved():
             shown = place(window)

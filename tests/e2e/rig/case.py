@@ -4,12 +4,13 @@ directory per test, and assertions on screenshots. Every test module ends with `
 import atexit
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import unittest
 
 from rig import model, pictures, program, xserver
-from rig.paths import take_arguments
+from rig.paths import take_arguments, tool_environment
 
 
 def main():
@@ -28,6 +29,21 @@ def server():
         _server = xserver.XServer()
         atexit.register(_server.stop)
     return _server
+
+
+def tool(name):
+    """The full path of an X or desktop program the tests run; a missing one fails the test."""
+    path = shutil.which(name)
+    if not path:
+        raise RuntimeError("%s is missing: `make setup` installs it" % name)
+    return path
+
+
+def x_tool(name, *args):
+    """What an X program prints about the module's X server, or "" when it fails."""
+    run = subprocess.run([tool(name)] + [str(a) for a in args], capture_output=True, text=True,
+                         timeout=10, env=dict(tool_environment(), DISPLAY=server().display))
+    return run.stdout if run.returncode == 0 else ""
 
 
 class GameTest(unittest.TestCase):

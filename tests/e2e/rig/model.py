@@ -98,6 +98,7 @@ GAME_MENU_ROWS = {
     "expert": (0, 62, 89, 76), "custom": (0, 77, 89, 89), "640x480": (0, 92, 89, 105),
     "800x600": (0, 106, 89, 120), "1024x768": (0, 121, 89, 135),
     "best times": (0, 138, 89, 150), "exit": (0, 153, 89, 165)}
+MENU_PANEL, MENU_LIT = 27, 11  # a lit row's panel colour turns from the first to the second
 SECOND_MENU_ROWS = {"version": (45, 17, 87, 29), "enjoy": (45, 32, 87, 45)}
 LEVEL_ROWS = {1: "beginner", 2: "intermediate", 3: "expert"}
 MODE_ROWS = {640: "640x480", 800: "800x600", 1024: "1024x768"}

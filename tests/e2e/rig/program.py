@@ -291,6 +291,18 @@ class Game:
         palette = pictures.shown_palette()
         return all(rows[dy - top][dx - left] == palette[i] for dx, dy, i in pixels)
 
+    def shows_lit_row(self, row):
+        """Whether the game menu's row is shown lit, judged right of where the rig points at it:
+        every panel pixel of the drop-down there shows the lit colour."""
+        _, top, _, bottom = model.GAME_MENU_ROWS[row]
+        ox, oy = self.origin()
+        picture = pictures.picture("game_menu")
+        lit = pictures.shown_palette()[model.MENU_LIT]
+        grabbed = self.server.grab(ox + 60, oy + top, 27, bottom - top + 1)
+        return all(grabbed[y - top][x - 60] == lit
+                   for y in range(top, bottom + 1) for x in range(60, 87)
+                   if picture.index(x, y) == model.MENU_PANEL)
+
     def shows_cell(self, name, c, r):
         """Whether cell (c, r) shows picture `name`, while the pointer may point at the cell."""
         return self.shows(name, *model.cell_position(c, r), part=model.CELL_IN_VIEW)
