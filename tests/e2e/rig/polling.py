@@ -9,6 +9,10 @@ KEY_RETRY = 0.5  # seconds without an answer after which a key counts as lost
 MOVE_ATTEMPTS = 3
 KEY_ANSWER = 2.0  # seconds for a typed key to show in a dialog before it counts as lost
 POLL = 0.005
+# After a mode set Allegro follows the pointer by its own reckoning for 25 passes of its input
+# thread (about a quarter of a second), then puts the X pointer where that reckoning ended: a move
+# made meanwhile can be undone. The rig makes no move that soon after the game set its mode.
+POINTER_SETTLE = 1.0
 
 
 def wait_for(condition, timeout=CONDITION_TIMEOUT, what="condition"):

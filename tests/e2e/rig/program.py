@@ -13,7 +13,7 @@ import time
 from rig import bmp, model, pictures
 from rig.paths import Paths
 from rig.polling import (CONDITION_TIMEOUT, EXIT_TIMEOUT, KEY_ANSWER, KEY_RETRY, MOVE_ATTEMPTS,
-                         START_TIMEOUT, wait_for)
+                         POINTER_SETTLE, START_TIMEOUT, wait_for)
 
 SANITIZER_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
                    "SUMMARY: UndefinedBehaviorSanitizer", "AddressSanitizer:DEADLYSIGNAL")
@@ -83,6 +83,7 @@ class Game:
         self.stdout_file = open(os.path.join(self.private, "stdout"), "w+")
         self.stderr_file = open(os.path.join(self.private, "stderr"), "w+")
         self.started = time.monotonic()
+        self.mode_set_at = self.started  # the start sets a mode; so does every switch
         # `user` runs the program as that user id, with the group of the same number.
         as_user = {} if user is None else {"user": user, "group": user, "extra_groups": []}
         self.process = subprocess.Popen([self.program] + [str(a) for a in args], cwd=workdir,
@@ -150,6 +151,9 @@ class Game:
         move is confirmed once the game has run past it, and made again if it was undone."""
         ox, oy = self.origin()
         self.target = (ox + x, oy + y)
+        settling = self.mode_set_at + POINTER_SETTLE - time.monotonic()
+        if settling > 0:
+            time.sleep(settling)
         self._confirm_pointer()
 
     def _confirm_pointer(self):
@@ -166,6 +170,7 @@ class Game:
         """Tells the rig that the game has set a mode (the same one again after a refusal)."""
         self.screen_w, self.screen_h = w, h
         self.mode_switched = True
+        self.mode_set_at = time.monotonic()
 
     def park(self, settle=True):
         """Moves the pointer to the bottom right corner of the mode, away from the window, and
@@ -273,8 +278,11 @@ class Game:
         raise AssertionError("no screen.bmp within %.0f s of pressing C" % timeout)
 
     def wait_ready(self):
-        """Waits until the program answers C with a screenshot: its loops and keyboard run."""
-        return self.screenshot(timeout=START_TIMEOUT)
+        """Waits until the program answers C with a screenshot: its loops and keyboard run, and its
+        first mode is set."""
+        shot = self.screenshot(timeout=START_TIMEOUT)
+        self.mode_set_at = time.monotonic()
+        return shot
 
     # --- what the X server shows
 
