@@ -29,6 +29,8 @@ inline int mines_left;         // mine counter: mines minus flags, never below 0
 inline int best_time[RECORD_COUNT];                    // record seconds, indexed by level - 1
 inline char best_name[RECORD_COUNT][NAME_CHARS + 1];   // record holders, indexed by level - 1
 
+inline int save_error;   // why the last save of game.cfg failed, an errno value; 0 once one succeeds
+
 inline volatile int tick_flag;   // raised to 1 by the 30 ms timer, lowered by the blit
 
 inline int **board_map = nullptr;    // [column][row]: what each cell holds (board.h names the codes)

@@ -94,16 +94,10 @@ template <typename Better> constexpr const game_menu_row &chosen_mode(Better bet
    return game_menu_rows[chosen];
 }
 
-// The screen mode a first run opens with, the smallest one, which still shows the whole window
-// frame, and the widest, which takes the largest custom field.
+// The screen mode a first run opens with, and the widest, which takes the largest custom field.
 constexpr const game_menu_row &first_run_mode()
 {
    return chosen_mode([](const game_menu_row &r, const game_menu_row &) { return r.first_run != 0; });
-}
-constexpr const game_menu_row &smallest_mode()
-{
-   return chosen_mode(
-       [](const game_menu_row &r, const game_menu_row &than) { return r.screen_w < than.screen_w; });
 }
 constexpr const game_menu_row &widest_mode()
 {
@@ -111,6 +105,15 @@ constexpr const game_menu_row &widest_mode()
        [](const game_menu_row &r, const game_menu_row &than) { return r.screen_w > than.screen_w; });
 }
 static_assert(is_mode_row(first_run_mode()), "one screen mode is the first run's");
+
+// -1 when the game menu offers a screen mode of this size.
+constexpr int is_game_mode(int w, int h)
+{
+   for (const game_menu_row &r : game_menu_rows)
+      if (is_mode_row(r) && r.screen_w == w && r.screen_h == h)
+         return -1;
+   return 0;
+}
 
 constexpr box SECOND_MENU_AREA = {43, MENU_BAR_H, 94, 54};
 

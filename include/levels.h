@@ -10,3 +10,5 @@ constexpr int RECORD_COUNT = 3;     // one record per preset level
 constexpr int NAME_CHARS = 10;      // characters in a record holder's name
 constexpr int NEUTRAL_TIME = 999;   // the record time nobody has beaten yet
 constexpr const char *NEUTRAL_NAME = "Anonymous";
+constexpr int FIRST_NAME_CHAR = 33;   // a holder's name is printable characters, space excluded
+constexpr int LAST_NAME_CHAR = 126;

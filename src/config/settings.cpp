@@ -27,6 +27,9 @@ enum { GROUP_RESOLUTION, GROUP_FIELD, GROUP_FIRST_RECORD, GROUP_COUNT = GROUP_FI
 // from them now is one this copy changed. Until the first read every group counts as changed.
 static settings_values synced;
 
+// -1 from a reset of the records until a save has written it.
+static int reset_pending = 0;
+
 static int clamp(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
 
 // A value that does not convert keeps what it had, and its text is left for the next read; it
@@ -54,10 +57,21 @@ static void read_name(FILE *f, char *name, int *whole)
       ungetc(c, f);
 }
 
-// A hand-edited file is held to a field the custom dialog could have made and a mode that shows it.
+static int name_typeable(const char *name)
+{
+   for (const char *c = name; *c != '\0'; c++) {
+      int code = static_cast<unsigned char>(*c);
+      if (code < FIRST_NAME_CHAR || code > LAST_NAME_CHAR)
+         return 0;
+   }
+   return -1;
+}
+
+// A hand-edited file is held to what the game itself could have written: a mode of the game menu,
+// a field the custom dialog could have made, a time the clock can show and a name one can type.
 static void keep_in_range(settings_values *v)
 {
-   if (v->screen_w < smallest_mode().screen_w || v->screen_h < smallest_mode().screen_h) {
+   if (!is_game_mode(v->screen_w, v->screen_h)) {
       v->screen_w = first_run_mode().screen_w;
       v->screen_h = first_run_mode().screen_h;
    }
@@ -66,6 +80,14 @@ static void keep_in_range(settings_values *v)
    v->mine_total = clamp(v->mine_total, 1, v->rows * v->cols);
    if (v->level < LEVEL_CUSTOM || v->level > LEVEL_EXPERT)
       v->level = LEVEL_BEGINNER;
+   for (record &r : v->records) {
+      if (r.time < 0 || r.time > NEUTRAL_TIME) {
+         r.time = NEUTRAL_TIME;
+         strcpy(r.name, NEUTRAL_NAME);
+      }
+      if (!name_typeable(r.name))
+         strcpy(r.name, NEUTRAL_NAME);
+   }
 }
 
 // game.cfg read over `v`; held[g] is -1 where every value of group g converted. 0 when there is
@@ -173,6 +195,21 @@ void load_settings()
    synced = current_values();
 }
 
+// Whether the file's record of level index `i` is the one to hold where this copy's differs: it is
+// where this copy has not changed its own since, and where another copy has saved, meanwhile, a
+// time as fast as this copy's new one. A reset stands against everything.
+static int file_record_wins(int i, const settings_values &mine, const settings_values &file, int held)
+{
+   const int group = GROUP_FIRST_RECORD + i;
+   if (!held || reset_pending || same_group(group, file, mine))
+      return 0;
+   if (same_group(group, mine, synced))
+      return -1;
+   if (same_group(group, file, synced))
+      return 0;
+   return file.records[i].time <= mine.records[i].time ? -1 : 0;
+}
+
 // Another copy of the game may have saved since this one last read the file: a group this copy
 // has not changed since keeps what the file holds now; from_file[g] is -1 where it does so.
 static settings_values merged_values(int *from_file)
@@ -183,11 +220,30 @@ static settings_values merged_values(int *from_file)
    read_values(&file, held);
    settings_values merged = mine;
    for (int g = 0; g < GROUP_COUNT; g++) {
-      from_file[g] = (held[g] && same_group(g, mine, synced) && !same_group(g, file, mine)) ? -1 : 0;
+      if (g >= GROUP_FIRST_RECORD)
+         from_file[g] = file_record_wins(g - GROUP_FIRST_RECORD, mine, file, held[g]);
+      else
+         from_file[g] = (held[g] && same_group(g, mine, synced) && !same_group(g, file, mine)) ? -1 : 0;
       if (from_file[g])
          copy_group(g, &merged, file);
    }
    return merged;
+}
+
+void share_records()
+{
+   folder_lock lock;
+   lock_folder_of(&lock, SETTINGS_FILE);
+   settings_values mine = current_values();
+   settings_values file = mine;
+   int held[GROUP_COUNT];
+   read_values(&file, held);
+   for (int i = 0; i < RECORD_COUNT; i++)
+      if (file_record_wins(i, mine, file, held[GROUP_FIRST_RECORD + i])) {
+         take_record(file, i);
+         synced.records[i] = file.records[i];
+      }
+   unlock_folder(&lock);
 }
 
 static int write_values(FILE *f, const settings_values &v)
@@ -218,6 +274,21 @@ void save_settings()
          if (from_file[GROUP_FIRST_RECORD + i])
             take_record(merged, i);
       synced = current_values();
+      reset_pending = 0;
+      save_error = 0;
+   }
+   else {
+      save_error = replacement.error;
    }
    unlock_folder(&lock);
+}
+
+void reset_records()
+{
+   for (int i = 0; i < RECORD_COUNT; i++) {
+      best_time[i] = NEUTRAL_TIME;
+      strcpy(best_name[i], NEUTRAL_NAME);
+   }
+   reset_pending = -1;
+   save_settings();
 }

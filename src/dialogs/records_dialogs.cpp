@@ -38,8 +38,6 @@ static constexpr int BEST_TIMES_HALF_H = catalogue[OBJ_BEST_TIMES_DIALOG].h / 2;
 static constexpr int NEW_RECORD_FROM_CENTRE_X = 100;
 static constexpr int NEW_RECORD_FROM_CENTRE_Y = 50;
 
-static constexpr int FIRST_NAME_CHAR = 33;   // printable, space excluded
-static constexpr int LAST_NAME_CHAR = 126;
 static constexpr int CHAR_MASK = 0xff;   // readkey() keeps the character in its low byte
 
 static constexpr std::array<const char *, RECORD_COUNT> level_names = {"beginner", "intermediate", "expert"};
@@ -92,12 +90,8 @@ void best_times_dialog()
          int released_over = hold_button(RESET_BUTTON, x, y);
          draw_button(RESET_BUTTON, RESET_BUTTON.raised, x, y);
          if (released_over) {
-            for (int i = 0; i < RECORD_COUNT; i++) {
-               best_time[i] = NEUTRAL_TIME;
-               strcpy(best_name[i], NEUTRAL_NAME);
-            }
+            reset_records();
             draw_hidden([&] { print_record_lines(x, y); });
-            save_settings();
          }
       }
 

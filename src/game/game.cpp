@@ -72,15 +72,43 @@ static int settle_cells()
    return open_cells;
 }
 
-static void take_record()
+// The name being typed for the record being taken; -1 in record_open while its dialog is open.
+static char typed_name[NAME_CHARS + 1];
+static int record_open = 0;
+
+static void store_record(const char *name)
 {
-   char name[NAME_CHARS + 1] = "";
-   if (!new_record_dialog(name))
-      return;
    best_time[level - 1] = elapsed_seconds;
    strcpy(best_name[level - 1], name);
+}
+
+static void take_record()
+{
+   typed_name[0] = '\0';
+   record_open = -1;
+   int accepted = new_record_dialog(typed_name);
+   record_open = 0;
+   if (!accepted)
+      return;
+   store_record(typed_name);
    save_settings();
    redraw_cleared_field();
+}
+
+void keep_record_being_taken()
+{
+   if (record_open)
+      store_record(typed_name[0] != '\0' ? typed_name : NEUTRAL_NAME);
+   record_open = 0;
+}
+
+// Another copy may have saved a faster time meanwhile: a time must beat the records all copies share.
+static int beats_record()
+{
+   if (elapsed_seconds >= best_time[level - 1])
+      return 0;
+   share_records();
+   return elapsed_seconds < best_time[level - 1] ? -1 : 0;
 }
 
 void redraw_field()
@@ -92,7 +120,7 @@ void redraw_field()
              return;
           game_won = -1;
           draw_picture(OBJ_FACE_WON, face_x(), FACE_Y);
-          if (on_preset_level() && elapsed_seconds < best_time[level - 1])
+          if (on_preset_level() && beats_record())
              take_record();
        },
        back_buffer);
@@ -150,6 +178,7 @@ void choose_custom_field()
 
 void show_best_times()
 {
+   share_records();
    best_times_dialog();
    redraw_cleared_field();
 }

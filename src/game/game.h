@@ -11,6 +11,9 @@ void start_new_game();
 void change_level(int chosen);
 void choose_custom_field();
 void show_best_times();
+// At an end that comes while the new-record dialog is open: the record is kept, under the name
+// typed so far, or the neutral name when none was.
+void keep_record_being_taken();
 // A screen mode from the menu; the one in force (by its width) changes nothing.
 void change_mode(int w, int h);
 // A finished board gesture: the clock starts and the cell under it takes the gesture's button.

@@ -1,11 +1,11 @@
 #include "platform/file_system.h"
 
 #include <allegro.h>
+#include <cerrno>
 #include <cstring>
 
 #ifdef ALLEGRO_UNIX
 
-#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
@@ -55,18 +55,27 @@ static int create_beside(const char *target, char *temporary, mode_t mode)
    return -1;
 }
 
+static int failed(file_replacement *replacement, int error)
+{
+   replacement->error = error;
+   return 0;
+}
+
 int begin_replacement(file_replacement *replacement, const char *name)
 {
    replacement->file = nullptr;
    replacement->temporary[0] = '\0';
+   replacement->error = 0;
    if (!copy_path(replacement->target, name, FILE_PATH_BYTES))
-      return 0;
+      return failed(replacement, ENAMETOOLONG);
 
    struct stat old;
    int exists = stat(name, &old) == 0 ? -1 : 0;
+   if (exists && S_ISDIR(old.st_mode))
+      return failed(replacement, EISDIR);
    // A rename would replace a write-protected file all the same.
    if (exists && (!S_ISREG(old.st_mode) || (old.st_mode & WRITE_BITS) == 0))
-      return 0;
+      return failed(replacement, EACCES);
 
    int fd = -1;
    struct stat link;
@@ -83,16 +92,25 @@ int begin_replacement(file_replacement *replacement, const char *name)
    if (fd < 0)
       fd = open(replacement->target, O_WRONLY | O_CREAT, NEW_FILE_MODE);
    if (fd < 0)
-      return 0;
+      return failed(replacement, errno);
 
    replacement->file = fdopen(fd, "w");
    if (!replacement->file) {
+      int error = errno;
       close(fd);
       if (replacement->temporary[0])
          unlink(replacement->temporary);
-      return 0;
+      return failed(replacement, error);
    }
    return -1;
+}
+
+// The first failure of a step is the one kept.
+static int step(file_replacement *replacement, int succeeded)
+{
+   if (!succeeded && replacement->error == 0)
+      replacement->error = errno != 0 ? errno : EIO;
+   return succeeded ? -1 : 0;
 }
 
 int finish_replacement(file_replacement *replacement, int written)
@@ -100,15 +118,16 @@ int finish_replacement(file_replacement *replacement, int written)
    FILE *f = replacement->file;
    int in_place = replacement->temporary[0] == '\0' ? -1 : 0;
 
-   int whole = written && fflush(f) == 0;
+   int whole = step(replacement, written) && step(replacement, fflush(f) == 0);
    // Rewritten in place, the file keeps none of the old content past the new.
    if (in_place)
-      whole = whole && ftruncate(fileno(f), ftello(f)) == 0;
+      whole = whole && step(replacement, ftruncate(fileno(f), ftello(f)) == 0);
    // On the disk before the rename, so a crash never leaves an empty file in place of the old one.
-   whole = whole && fsync(fileno(f)) == 0;
-   whole = (fclose(f) == 0) && whole;
+   whole = whole && step(replacement, fsync(fileno(f)) == 0);
+   whole = step(replacement, fclose(f) == 0) && whole;
 
-   if (!in_place && (!whole || rename(replacement->temporary, replacement->target) != 0)) {
+   if (!in_place &&
+       (!whole || !step(replacement, rename(replacement->temporary, replacement->target) == 0))) {
       unlink(replacement->temporary);
       whole = 0;
    }
@@ -177,16 +196,23 @@ void unlock_folder(folder_lock *lock) { lock->fd = -1; }
 int begin_replacement(file_replacement *replacement, const char *name)
 {
    replacement->temporary[0] = '\0';
+   replacement->error = 0;
    strncpy(replacement->target, name, FILE_PATH_BYTES - 1);
    replacement->target[FILE_PATH_BYTES - 1] = '\0';
    replacement->file = fopen(name, "wt");
+   if (!replacement->file)
+      replacement->error = errno;
    return replacement->file ? -1 : 0;
 }
 
 int finish_replacement(file_replacement *replacement, int written)
 {
    int whole = written && fflush(replacement->file) == 0;
+   if (!whole)
+      replacement->error = errno != 0 ? errno : EIO;
    whole = (fclose(replacement->file) == 0) && whole;
+   if (!whole && replacement->error == 0)
+      replacement->error = errno != 0 ? errno : EIO;
    return whole ? -1 : 0;
 }
 

@@ -12,11 +12,13 @@ struct file_replacement {
    FILE *file;                        // the new content goes here
    char target[FILE_PATH_BYTES];      // the file replaced: for a link, the file it points at
    char temporary[FILE_PATH_BYTES];   // the new file beside it; "" when the target is rewritten in place
+   int error;                         // why the replacement failed, an errno value; 0 while it has not
 };
 
 // -1 once replacement->file is open; 0 when the file is write-protected or cannot be written at all.
 int begin_replacement(file_replacement *replacement, const char *name);
 // Puts the new content in place if `written` (-1) and the flush succeeds; -1 when it is in place.
+// Where `written` is 0, errno still tells why the writes failed.
 int finish_replacement(file_replacement *replacement, int written);
 
 // An exclusive lock between processes on the folder that holds a file, its links resolved: the

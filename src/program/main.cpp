@@ -58,6 +58,7 @@ int main(int, char **)
    // An end signal, or a screen that can no longer be shown, still saves and releases what is here.
    at_exit(shut_down, 0);
    at_exit(save_settings, -1);
+   at_exit(keep_record_being_taken, 0);
 
    install_int(tick_callback, TICK_MS);
    start_first_game();

@@ -31,5 +31,6 @@ void init_game_state()
       strcpy(best_name[i], NEUTRAL_NAME);
    }
 
+   save_error = 0;
    tick_flag = 0;
 }

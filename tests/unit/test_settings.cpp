@@ -325,15 +325,16 @@ TEST_F(settings_file, the_new_file_is_on_the_disk_before_it_replaces_the_old_one
    EXPECT_EQ(read_file("game.cfg"), first_run_file);
 }
 
-TEST_F(settings_file, a_mode_smaller_than_640_by_480_is_read_as_800_by_600)
+TEST_F(settings_file, a_mode_the_game_menu_does_not_offer_is_read_as_800_by_600)
 {
    struct mode_case {
       const char *file;
       int screen_w, screen_h;
    } cases[] = {
-       {"0\n0\n", 800, 600},         {"639\n480\n", 800, 600},     {"640\n479\n", 800, 600},
-       {"-640\n480\n", 800, 600},    {"1024\n0\n", 800, 600},      {"640\n480\n", 640, 480},
-       {"1280\n1024\n", 1280, 1024}, {"9999\n9999\n", 9999, 9999},
+       {"0\n0\n", 800, 600},       {"639\n480\n", 800, 600},   {"640\n479\n", 800, 600},
+       {"-640\n480\n", 800, 600},  {"1024\n0\n", 800, 600},    {"640\n480\n", 640, 480},
+       {"1024\n768\n", 1024, 768}, {"1280\n1024\n", 800, 600}, {"9999\n9999\n", 800, 600},
+       {"640\n768\n", 800, 600},   {"800\n480\n", 800, 600},
    };
    for (const mode_case &c : cases) {
       apply(first_run);
@@ -419,14 +420,14 @@ TEST_F(settings_file, a_save_keeps_what_another_copy_saved_unless_this_copy_chan
        {"a reset in the other copy stands", &three_records, [] {}, first_run, first_run},
        // The other copy started before Al's record and set its own, of the same time.
        {"another copy's record stands when only its name differs", &al, [] {}, bea, bea},
-       {"a record this copy sets wins, and the other copy's other record stays",
+       {"a faster record this copy sets wins, and the other copy's other record stays",
         &first_run,
         [] {
-           best_time[0] = 30;
+           best_time[0] = 20;
            strcpy(best_name[0], "Al");
         },
         {800, 600, 8, 8, 10, 1, {22, 50, 999}, {"Bea", "Cy", "Anonymous"}},
-        {800, 600, 8, 8, 10, 1, {30, 50, 999}, {"Al", "Cy", "Anonymous"}}},
+        {800, 600, 8, 8, 10, 1, {20, 50, 999}, {"Al", "Cy", "Anonymous"}}},
        // Without a file the field starts as 30 x 16, which the first field turns into the preset.
        {"another copy's level stands where this copy started without a file", nullptr, [] {}, expert, expert},
        {"another copy's custom field stands", &custom, [] {}, other_custom, other_custom},
