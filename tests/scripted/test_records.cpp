@@ -132,6 +132,52 @@ TEST_F(records, a_win_opens_the_dialog_only_below_a_level_record)
    EXPECT_EQ(read_file(SETTINGS_FILE), "") << "leaving with ESC saves nothing";
 }
 
+// Another copy of the game saved a record while this one played: the time is judged against it.
+TEST_F(records, a_win_is_judged_against_the_records_another_copy_saved_meanwhile)
+{
+   struct win {
+      const char *saved_beginner;   // another copy's beginner record in game.cfg
+      int elapsed, opens;
+   };
+   const std::vector<win> wins = {
+       {"20 \nFay       \n", 40, 0},
+       {"20 \nFay       \n", 20, 0},
+       {"20 \nFay       \n", 19, -1},
+       {"\n", 40, -1},   // a record the file no longer holds whole leaves this copy's
+   };
+   for (const win &w : wins) {
+      SCOPED_TRACE(testing::Message() << w.saved_beginner << w.elapsed << " s");
+      remove(SETTINGS_FILE);
+      reset_game_state();
+      cols = rows = 8;
+      mine_total = 10;
+      create_board();
+      load_settings();
+      write_file(SETTINGS_FILE, std::string("800 \n600 \n8 \n8 \n10 \n1\n") + w.saved_beginner);
+      clear_bitmap(back_buffer);
+      elapsed_seconds = w.elapsed;
+      win_the_field();
+      script_start({{}, ESCAPE});
+      redraw_field();
+      EXPECT_EQ(script_pumps() > 0 ? -1 : 0, w.opens);
+      EXPECT_EQ(record_picture_mismatches(0, 21) == 0 ? -1 : 0, w.opens);
+      if (!w.opens) {
+         EXPECT_EQ(best_time[0], 20);
+         EXPECT_STREQ(best_name[0], "Fay");
+      }
+      clear_keybuf();
+   }
+}
+
+TEST_F(records, the_best_times_list_shows_the_records_another_copy_saved_meanwhile)
+{
+   load_settings();
+   write_file(SETTINGS_FILE, "800 \n600 \n8 \n8 \n10 \n1\n999\nAnonymous \n9  \nDan       \n");
+   script_start({});
+   EXPECT_THROW(show_best_times(), script_exhausted);
+   EXPECT_EQ(text_mismatches(LINE_X, LINE_Y[1], "9   seconds   Dan       ", COL_DIALOG_TEXT), 0);
+}
+
 TEST_F(records, escape_stores_nothing_and_leaves_the_dialog_on_the_buffer)
 {
    level = LEVEL_INTERMEDIATE;

@@ -450,6 +450,121 @@ TEST_F(settings_file, a_save_keeps_what_another_copy_saved_unless_this_copy_chan
    }
 }
 
+TEST_F(settings_file, hand_edited_records_are_read_as_the_game_could_have_written_them_and_saved_so)
+{
+   struct record_case {
+      const char *lines;   // the three records' six lines
+      settings_values read;
+   } cases[] = {
+       // A time is read three characters wide, so only a negative one lies outside 0 to 999.
+       {"-1\nNeg\n-99\nMin\n999\nNine\n",
+        {800, 600, 8, 8, 10, 1, {999, 999, 999}, {"Anonymous", "Anonymous", "Nine"}}},
+       {"4\n\x01\x02\n0\nZero\n5\n^sy\x7f^x\n",
+        {800, 600, 8, 8, 10, 1, {4, 0, 5}, {"Anonymous", "Zero", "Anonymous"}}},
+       {"7\n\xc3\xa9t\xc3\xa9\n8\n~!%\n9\nABCDEFGHIJ\n",
+        {800, 600, 8, 8, 10, 1, {7, 8, 9}, {"Anonymous", "~!%", "ABCDEFGHIJ"}}},
+   };
+   for (const record_case &c : cases) {
+      SCOPED_TRACE(c.lines);
+      reset_game_state();
+      write_file("game.cfg", std::string("800\n600\n8\n8\n10\n1\n") + c.lines);
+      load_settings();
+      expect_state(c.read);
+      save_settings();
+      EXPECT_EQ(read_file("game.cfg"), cfg_text(c.read));
+   }
+   // Every line a huge number: nothing of it survives as it stands.
+   reset_game_state();
+   std::string huge;
+   for (int line = 0; line < 12; line++)
+      huge += "99999999\n";
+   write_file("game.cfg", huge);
+   load_settings();
+   EXPECT_EQ(screen_w, 800);
+   EXPECT_EQ(screen_h, 600);
+   for (int i = 0; i < RECORD_COUNT; i++) {
+      EXPECT_GE(best_time[i], 0);
+      EXPECT_LE(best_time[i], NEUTRAL_TIME);
+   }
+   save_settings();
+   EXPECT_EQ(read_file("game.cfg").substr(0, 10), "800 \n600 \n");
+}
+
+// Another copy saves `other` while this copy plays from the first run's file; then this copy
+// takes a record (or resets them all) and saves it.
+TEST_F(settings_file, a_save_never_puts_a_slower_time_in_place_of_another_copys_faster_one_but_a_reset)
+{
+   struct record_race {
+      const char *what;
+      std::string other;       // what the other copy saved meanwhile
+      void (*this_copy)();     // this copy's change, saved
+      settings_values saved;   // game.cfg afterwards, which this copy now shows too
+   } cases[] = {
+       {"this copy's faster time wins",
+        cfg_text(bea),
+        [] {
+           best_time[0] = 20;
+           strcpy(best_name[0], "Al");
+           save_settings();
+        },
+        {800, 600, 8, 8, 10, 1, {20, 999, 999}, {"Al", "Anonymous", "Anonymous"}}},
+       {"another copy's faster time stands", cfg_text(bea),
+        [] {
+           best_time[0] = 40;
+           strcpy(best_name[0], "Al");
+           save_settings();
+        },
+        bea},
+       {"another copy's time stands against one as fast", cfg_text(bea),
+        [] {
+           best_time[0] = 22;
+           strcpy(best_name[0], "Al");
+           save_settings();
+        },
+        bea},
+       {"a reset stands against a faster time, though this copy held the neutral records already",
+        cfg_text(three_records), reset_records, first_run},
+       {"this copy's time stands where the other copy's record is damaged",
+        "800 \n600 \n8 \n8 \n10 \n1\nfast\nBea\n",
+        [] {
+           best_time[0] = 40;
+           strcpy(best_name[0], "Al");
+           save_settings();
+        },
+        {800, 600, 8, 8, 10, 1, {40, 999, 999}, {"Al", "Anonymous", "Anonymous"}}},
+   };
+   for (const record_race &c : cases) {
+      SCOPED_TRACE(c.what);
+      reset_game_state();
+      write_file("game.cfg", cfg_text(first_run));
+      load_settings();
+      start_field();
+      write_file("game.cfg", c.other);
+      c.this_copy();
+      EXPECT_EQ(read_file("game.cfg"), cfg_text(c.saved));
+      expect_state(c.saved);
+   }
+}
+
+TEST_F(settings_file, the_records_another_copy_saved_are_shared_before_a_time_is_judged)
+{
+   write_file("game.cfg", cfg_text(first_run));
+   load_settings();
+   start_field();
+   best_time[1] = 50;
+   strcpy(best_name[1], "Me");   // this copy's own, not saved: it stays against a slower one
+   write_file("game.cfg", cfg_text({800, 600, 16, 16, 40, 2, {22, 60, 312}, {"Bea", "Cy", "Di"}}));
+   share_records();
+   const settings_values shared = {800, 600, 8, 8, 10, 1, {22, 50, 312}, {"Bea", "Me", "Di"}};
+   expect_state(shared);
+   EXPECT_EQ(read_file("game.cfg"), cfg_text({800, 600, 16, 16, 40, 2, {22, 60, 312}, {"Bea", "Cy", "Di"}}))
+       << "sharing writes nothing";
+   // What was shared is this copy's now: a later save keeps it even once the file has lost it.
+   remove("game.cfg");
+   save_settings();
+   EXPECT_EQ(read_file("game.cfg"), cfg_text(shared));
+}
+
 TEST_F(settings_file, a_damaged_or_missing_file_gives_only_the_groups_it_holds_whole)
 {
    const std::string six_lines = "1024\n768 \n30\n16\n99 \n3\n";
