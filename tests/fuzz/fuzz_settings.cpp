@@ -11,6 +11,7 @@
 #include "fuzz_support.h"
 #include "game/game.h"
 #include "game_state.h"
+#include "layout.h"
 #include "platform/video.h"
 
 static constexpr int BUFFER_W = 1024;   // the largest mode the game offers
@@ -58,8 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
    check(rows >= 7 && rows <= 35, "rows");
    check(mine_total >= 1 && mine_total <= rows * cols, "mines");
    check(level >= LEVEL_CUSTOM && level <= LEVEL_EXPERT, "level");
-   for (int i = 0; i < RECORD_COUNT; i++)
+   check(is_game_mode(screen_w, screen_h), "screen mode");
+   for (int i = 0; i < RECORD_COUNT; i++) {
       check(memchr(best_name[i], 0, NAME_CHARS + 1) != nullptr, "name");
+      check(best_time[i] >= 0 && best_time[i] <= NEUTRAL_TIME, "time");
+      check(best_name[i][0] != '\0', "empty name");
+      for (const char *c = best_name[i]; *c != '\0'; c++)
+         check(*c >= FIRST_NAME_CHAR && *c <= LAST_NAME_CHAR, "name character");
+   }
 
    // A pending tick and a screen that shows nothing yet make the field's one pump pass copy the
    // frame instead of resting.
