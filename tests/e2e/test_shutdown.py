@@ -1,5 +1,6 @@
 """Logout and shutdown: SIGTERM and SIGHUP end the game as ESC and the end of the main loop do,
-from the field, an open menu and every dialog: game.cfg is saved and the status is 0."""
+from the field, an open menu and every dialog: game.cfg is saved, with a record being typed, and
+the status is 0."""
 
 import os
 import shutil
@@ -14,7 +15,13 @@ from rig.program import TimeFile
 # A calendar time whose beginner board is won by one click on this cell, which opens all.
 ONE_CLICK_SEED, ONE_CLICK_CELL = 1000023447, (2, 0)
 INTERMEDIATE_CFG = "800 \n600 \n16\n16\n40 \n2\n" + test_menu.FIRST_RUN
-FIRST_RUN_CFG = "800 \n600 \n8 \n8 \n10 \n1\n" + test_menu.FIRST_RUN
+
+
+def record_cfg(holder):
+    """The first run's file with the one-click win's beginner record, held by `holder`."""
+    return ("800 \n600 \n8 \n8 \n10 \n1\n0  \n%-10s\n" % holder
+            + "999\nAnonymous \n999\nAnonymous \n")
+
 DIALOG_TOPS = {"custom": (0, 0, 128, 7), "times": (0, 0, 320, 30), "record": (0, 0, 250, 20)}
 
 
@@ -49,23 +56,32 @@ class EndSignals(test_menu.MenuTest):
         game.release(1, until=lambda: self.dialog_shown(game, "record"),
                      what="the new-record dialog")
 
+    def win_and_type(self, typed):
+        """The new-record dialog reached, and `typed` typed into it."""
+        def reach(game):
+            self.win_a_record(game)
+            x, y = model.dialog_origin("record", 800, 600)
+            game.type_into(typed, x + 17, y + 61, 8 * 10, 8)
+        return reach
+
     def test_sigterm_and_sighup_save_and_end_from_every_screen(self):
-        cases = [("the field", signal.SIGTERM, None), ("the field", signal.SIGHUP, None),
-                 ("an open menu", signal.SIGHUP, self.open_menu),
-                 ("the custom dialog", signal.SIGTERM, self.open_custom_dialog),
-                 ("the best times", signal.SIGHUP, self.open_best_times),
-                 ("the new-record dialog", signal.SIGTERM, self.win_a_record)]
+        # A record being typed is kept: under the name typed so far, or the neutral one.
+        cases = [("the field", signal.SIGTERM, None, None), ("the field", signal.SIGHUP, None, None),
+                 ("an open menu", signal.SIGHUP, self.open_menu, None),
+                 ("the custom dialog", signal.SIGTERM, self.open_custom_dialog, None),
+                 ("the best times", signal.SIGHUP, self.open_best_times, None),
+                 ("the new-record dialog", signal.SIGTERM, self.win_and_type("Sig"), "Sig"),
+                 ("the new-record dialog", signal.SIGHUP, self.win_a_record, "Anonymous")]
         clock_folder = tempfile.mkdtemp(prefix="mines-time-")
         self.addCleanup(shutil.rmtree, clock_folder, True)
-        for i, (place, number, reach) in enumerate(cases):
+        for i, (place, number, reach, holder) in enumerate(cases):
             with self.subTest(place=place, signal=number.name):
                 workdir = os.path.join(self.workdir, str(i))
                 os.mkdir(workdir)
-                record = reach == self.win_a_record
-                clock = TimeFile(clock_folder, ONE_CLICK_SEED) if record else None
+                clock = TimeFile(clock_folder, ONE_CLICK_SEED) if holder else None
                 game = self.start(workdir=workdir, time_file=clock)
                 game.wait_ready()
-                if not record:
+                if not holder:
                     self.choose_intermediate(game)
                 if reach:
                     reach(game)
@@ -74,9 +90,8 @@ class EndSignals(test_menu.MenuTest):
                 game.process.send_signal(number)
                 self.finish(game, 0)
                 self.assertNotIn("Shutting down", game.stdout() + game.stderr())
-                # The record's name was never accepted, so the record is not kept.
                 with open(game.path("game.cfg")) as f:
-                    self.assertEqual(f.read(), FIRST_RUN_CFG if record else INTERMEDIATE_CFG)
+                    self.assertEqual(f.read(), record_cfg(holder) if holder else INTERMEDIATE_CFG)
                 self.assertEqual(os.listdir(workdir), ["game.cfg"])
 
 
