@@ -5,9 +5,12 @@ of the game that keep what each other saved."""
 import os
 import shutil
 import stat
+import time
 
 from rig import case, model, polling, program, xserver
 from rig.paths import Paths
+from rig.program import TimeFile
+from test_shutdown import ONE_CLICK_CELL, ONE_CLICK_SEED
 
 FACE_NORMAL = "face_normal"
 COLS = model.LEVELS[1][0]
@@ -22,6 +25,10 @@ TITLE = (20, 7)  # on the game menu's title
 ROW_X = 45
 GAME_MENU, MENU_BODY = "game_menu", (11, 140, 78, 30)  # below the level rows: never lit
 BEST_TIMES, RESET_DOWN, OK_DOWN = "best_times_dialog", "reset_down", "ok_down"
+RECORD_DIALOG, FACE_WON, FLAG = "record_dialog", "face_won", "cell_flag"
+FIRST_RUN_640 = "640 \n480 \n8 \n8 \n10 \n1\n" + RESET
+DIALOG_GRACE = 1.0  # seconds: the won face and a record dialog reach the screen in one frame
+RECORD_LINE_DY = (38, 63, 86)  # below the best-times dialog's top, 24 characters of 8 pixels each
 
 
 def write(path, text, mode=None):
@@ -38,6 +45,16 @@ def parents(path):
         path = os.path.dirname(path)
         found.append(path)
     return found
+
+
+def shows_within(condition, seconds):
+    """Whether `condition` holds at some moment within `seconds`."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if condition():
+            return True
+        time.sleep(polling.POLL)
+    return condition()
 
 
 def read(path):
@@ -170,6 +187,109 @@ class Saving(case.GameTest):
         game.press(1, until=lambda: game.shows(pressed, x, y, part=(0, 0, 45, 16)),
                    what=pressed)
         game.release(1, until=until, what=what)
+
+    def pinned_clock(self, name):
+        folder = self.folder(name)
+        return TimeFile(folder, ONE_CLICK_SEED)
+
+    def dialog_shown(self, game, kind):
+        x, y = model.dialog_origin(kind, 640, 480)
+        name, top = {"record": (RECORD_DIALOG, (0, 0, 250, 20)),
+                     "times": (BEST_TIMES, (0, 0, 320, 30))}[kind]
+        return game.shows(name, x, y, part=top)
+
+    def win_at_once(self, game):
+        """The pinned board is won by one click; the field shows the won face."""
+        game.move(*model.cell_pointer(*ONE_CLICK_CELL))
+        game.press(1)
+        game.release(1, until=lambda: game.shows(FACE_WON, model.face_x(COLS), model.FACE_Y),
+                     what="the won game")
+
+    def take_record(self, game, name, cfg):
+        x, y = model.dialog_origin("record", 640, 480)
+        polling.wait_for(lambda: self.dialog_shown(game, "record"), what="the new-record dialog")
+        game.type_into(name, x + 17, y + 61, 8 * 10, 8)
+        game.hold_key("Return", until=lambda: name in read(cfg), what="the record saved")
+
+    def record_lines(self, game):
+        x, y = model.dialog_origin("times", 640, 480)
+        ox, oy = game.origin()
+        return [game.server.grab(ox + x + 110, oy + y + dy, 24 * 8, 8) for dy in RECORD_LINE_DY]
+
+    def two_copies(self, name, cfg_text, clocks=(None, None)):
+        play = self.folder(name)
+        cfg = os.path.join(play, "game.cfg")
+        write(cfg, cfg_text)
+        other_display = xserver.XServer()
+        self.addCleanup(other_display.stop)
+        first = self.start_in(play, time_file=clocks[0])
+        second = self.start_in(play, server=other_display, time_file=clocks[1])
+        return play, cfg, first, second
+
+    def test_a_copy_that_had_not_read_the_file_again_must_beat_the_record_the_other_saved(self):
+        eve_clock = self.pinned_clock("eve")
+        _, cfg, eve, fay = self.two_copies("eve-and-fay", FIRST_RUN_640,
+                                           (eve_clock, self.pinned_clock("fay")))
+        # Eve's clock runs from a flag she takes back again.
+        flagged = (7, 7)
+        for look in (FLAG, "cell_question", "cell_covered"):
+            eve.move(*model.cell_pointer(*flagged))
+            eve.press(3)
+            eve.release(3, until=lambda: eve.shows_cell(look, *flagged))
+
+        self.win_at_once(fay)
+        self.take_record(fay, "Fay", cfg)
+        fay_holds = read(cfg)
+        self.assertIn("0  \nFay       \n", fay_holds)
+
+        for seconds in (1, 2):  # the clock counts each new calendar second it sees
+            eve_clock.advance()
+            eve.wait_number(seconds, model.clock_x(COLS))
+        self.win_at_once(eve)
+        self.assertFalse(shows_within(lambda: self.dialog_shown(eve, "record"), DIALOG_GRACE),
+                         "a time slower than the other copy's record was taken for the fastest")
+        self.quit(eve)
+        self.assertEqual(read(cfg), fay_holds)
+        self.quit(fay)
+        self.assertEqual(read(cfg), fay_holds)
+
+    def reset_beside_a_new_record(self, saved_before_the_list, resetting_copy_quits_first):
+        """Cy resets the records in the list while Dan, beside, saves a record: before Cy opened
+        the list or while it is open. Whichever quits first, the reset stands."""
+        _, cfg, cy, dan = self.two_copies("play", FIRST_RUN_640, (None, self.pinned_clock("clock")))
+        x, y = model.dialog_origin("times", 640, 480)
+
+        def dan_wins():
+            self.win_at_once(dan)
+            self.take_record(dan, "Dan", cfg)
+
+        if saved_before_the_list:
+            dan_wins()
+        self.choose(cy, "best times", lambda: self.dialog_shown(cy, "times"), "the best times")
+        cy.park(settle=False)
+        if saved_before_the_list:
+            polling.wait_for(lambda: self.dialog_shown(cy, "times"), what="the list")
+            beginner, intermediate, _ = self.record_lines(cy)
+            self.assertTrue(beginner != intermediate,
+                            "the list does not show the record the other copy saved")
+        else:
+            dan_wins()
+        before = os.stat(cfg).st_ino
+        self.click_button(cy, x + 60, y + 120, RESET_DOWN, lambda: os.stat(cfg).st_ino != before,
+                          "the reset saved")
+        self.assertEqual(read(cfg), FIRST_RUN_640)
+        self.click_button(cy, x + 200, y + 120, OK_DOWN,
+                          lambda: cy.shows(FACE_NORMAL, model.face_x(COLS), model.FACE_Y),
+                          "the field again")
+        for game in ((cy, dan) if resetting_copy_quits_first else (dan, cy)):
+            self.quit(game)
+            self.assertEqual(read(cfg), FIRST_RUN_640)
+
+    def test_a_reset_stands_against_a_record_the_other_copy_saved_before_the_list_opened(self):
+        self.reset_beside_a_new_record(saved_before_the_list=True, resetting_copy_quits_first=True)
+
+    def test_a_reset_stands_against_a_record_the_other_copy_saved_while_the_list_was_open(self):
+        self.reset_beside_a_new_record(saved_before_the_list=False, resetting_copy_quits_first=False)
 
     def test_two_copies_in_one_folder_each_keep_what_the_other_saved(self):
         play = self.folder("play")
