@@ -102,14 +102,34 @@ lint: build
 bench: build
 	./bench/run $(BUILD)
 
-# PREFIX and DESTDIR as usual; the build folder keeps the list of what was installed.
-install: build
+# PREFIX and DESTDIR as usual. The build folder keeps the list of what was installed and that of
+# the folders the install made, which a trial install into an empty folder tells beforehand; a
+# second install into the same place makes none, so the list grows until the uninstall.
+INSTALL_TRIAL = $(abspath $(BUILD))/install-trial
+INSTALL_FOLDERS = $(BUILD)/install_folders.txt
+
+install: $(BUILD)/Makefile
+	cmake --build $(BUILD) -j $(JOBS) --target mines
+	rm -rf $(INSTALL_TRIAL)
+	DESTDIR=$(INSTALL_TRIAL) cmake --install $(BUILD) --prefix $(PREFIX) >/dev/null
+	find $(INSTALL_TRIAL) -mindepth 1 -type d | while read -r folder; do \
+	  folder=$${folder#"$(INSTALL_TRIAL)"}; [ -d "$(DESTDIR)$$folder" ] || echo "$$folder"; \
+	done | { cat; [ ! -f $(INSTALL_FOLDERS) ] || cat $(INSTALL_FOLDERS); } | \
+	  LC_ALL=C sort -ru >$(INSTALL_FOLDERS).new
+	mv $(INSTALL_FOLDERS).new $(INSTALL_FOLDERS)
+	rm -rf $(INSTALL_TRIAL)
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
+# The folders go deepest first, and one that holds anything else stays.
 uninstall:
 	@test -f $(BUILD)/install_manifest.txt || { echo "nothing was installed from $(BUILD)"; exit 1; }
 	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt | xargs -d '\n' rm -f
-	-rmdir "$(DESTDIR)$(PREFIX)/lib/mines" 2>/dev/null
+	if [ -f $(INSTALL_FOLDERS) ]; then \
+	  while read -r folder; do \
+	    [ ! -d "$(DESTDIR)$$folder" ] || echo "$(DESTDIR)$$folder"; \
+	  done <$(INSTALL_FOLDERS) | xargs -r -d '\n' rmdir --ignore-fail-on-non-empty && \
+	  rm $(INSTALL_FOLDERS); \
+	fi
 
 # The package is built as a distribution builds it, from its source package unpacked afresh; only
 # the package tools and the Build-Depends are installed for it.
