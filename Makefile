@@ -8,10 +8,11 @@ FUZZ_SECONDS ?= 30
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX     ?= /usr/local
 
-# Everything the build, the tests and the benchmarks use.
-PACKAGES = g++ make cmake pkg-config liballegro4-dev libpng-dev libgtest-dev libgmock-dev \
-           libbenchmark-dev xvfb xdotool xauth python3 clang libclang-rt-14-dev \
-           clang-tidy cppcheck clang-format imagemagick pyflakes3 evilwm openbox x11-utils appstream
+# Everything the build, the tests and the benchmarks use: the Build-Depends of debian/control
+# whatever their profile, less debhelper, with the compiler and make that every package build has.
+PACKAGES = build-essential $(filter-out debhelper-compat,$(shell \
+  awk '/^\#/ { next } /^[^ \t]/ { field = sub(/^Build-Depends:/, "") } field' debian/control | \
+  tr ',' '\n' | awk '{ print $$1 }'))
 
 # Our own sources, for the style and static checks.
 SOURCES = $(sort $(shell find src include tools tests bench -name '*.cpp' -o -name '*.h' -o -name '*.c'))
