@@ -153,11 +153,12 @@ deb:
 	cd $(DEB_BUILD)/mines-*/ && dpkg-buildpackage -us -uc
 	lintian -I --pedantic --fail-on error,warning,info,pedantic $(DEB_BUILD)/mines_*.changes
 
-# The same in a fresh Debian 12 buildd chroot, with only the Build-Depends in it (needs root, a
-# few minutes and Debian's mirror; not part of make test).
+# The same in a fresh Debian 12 buildd chroot, with only the Build-Depends in it, built once with
+# nocheck and once with the tests (needs root, a few minutes and Debian's mirror; not part of make
+# test).
 deb-chroot:
 	$(call install_missing,debootstrap dpkg-dev blhc)
-	$(SUDO) sh packaging/deb_chroot.sh . $(DEB_CHROOT_BUILD)
+	$(SUDO) env JOBS=$(JOBS) sh packaging/deb_chroot.sh . $(DEB_CHROOT_BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)
