@@ -8,10 +8,11 @@ FUZZ_SECONDS ?= 30
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX     ?= /usr/local
 
-# Everything the build, the tests and the benchmarks use.
-PACKAGES = g++ make cmake pkg-config liballegro4-dev libpng-dev libgtest-dev libgmock-dev \
-           libbenchmark-dev xvfb xdotool xauth python3 clang libclang-rt-14-dev \
-           clang-tidy cppcheck clang-format imagemagick pyflakes3 evilwm openbox x11-utils appstream
+# Everything the build, the tests and the benchmarks use: the Build-Depends of debian/control
+# whatever their profile, less debhelper, with the compiler and make that every package build has.
+PACKAGES = build-essential $(filter-out debhelper-compat,$(shell \
+  awk '/^\#/ { next } /^[^ \t]/ { field = sub(/^Build-Depends:/, "") } field' debian/control | \
+  tr ',' '\n' | awk '{ print $$1 }'))
 
 # Our own sources, for the style and static checks.
 SOURCES = $(sort $(shell find src include tools tests bench -name '*.cpp' -o -name '*.h' -o -name '*.c'))
@@ -102,14 +103,34 @@ lint: build
 bench: build
 	./bench/run $(BUILD)
 
-# PREFIX and DESTDIR as usual; the build folder keeps the list of what was installed.
-install: build
+# PREFIX and DESTDIR as usual. The build folder keeps the list of what was installed and that of
+# the folders the install made, which a trial install into an empty folder tells beforehand; a
+# second install into the same place makes none, so the list grows until the uninstall.
+INSTALL_TRIAL = $(abspath $(BUILD))/install-trial
+INSTALL_FOLDERS = $(BUILD)/install_folders.txt
+
+install: $(BUILD)/Makefile
+	cmake --build $(BUILD) -j $(JOBS) --target mines
+	rm -rf $(INSTALL_TRIAL)
+	DESTDIR=$(INSTALL_TRIAL) cmake --install $(BUILD) --prefix $(PREFIX) >/dev/null
+	find $(INSTALL_TRIAL) -mindepth 1 -type d | while read -r folder; do \
+	  folder=$${folder#"$(INSTALL_TRIAL)"}; [ -d "$(DESTDIR)$$folder" ] || echo "$$folder"; \
+	done | { cat; [ ! -f $(INSTALL_FOLDERS) ] || cat $(INSTALL_FOLDERS); } | \
+	  LC_ALL=C sort -ru >$(INSTALL_FOLDERS).new
+	mv $(INSTALL_FOLDERS).new $(INSTALL_FOLDERS)
+	rm -rf $(INSTALL_TRIAL)
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
+# The folders go deepest first, and one that holds anything else stays.
 uninstall:
 	@test -f $(BUILD)/install_manifest.txt || { echo "nothing was installed from $(BUILD)"; exit 1; }
 	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt | xargs -d '\n' rm -f
-	-rmdir "$(DESTDIR)$(PREFIX)/lib/mines" 2>/dev/null
+	if [ -f $(INSTALL_FOLDERS) ]; then \
+	  while read -r folder; do \
+	    [ ! -d "$(DESTDIR)$$folder" ] || echo "$(DESTDIR)$$folder"; \
+	  done <$(INSTALL_FOLDERS) | xargs -r -d '\n' rmdir --ignore-fail-on-non-empty && \
+	  rm $(INSTALL_FOLDERS); \
+	fi
 
 # The package is built as a distribution builds it, from its source package unpacked afresh; only
 # the package tools and the Build-Depends are installed for it.
@@ -132,11 +153,12 @@ deb:
 	cd $(DEB_BUILD)/mines-*/ && dpkg-buildpackage -us -uc
 	lintian -I --pedantic --fail-on error,warning,info,pedantic $(DEB_BUILD)/mines_*.changes
 
-# The same in a fresh Debian 12 buildd chroot, with only the Build-Depends in it (needs root, a
-# few minutes and Debian's mirror; not part of make test).
+# The same in a fresh Debian 12 buildd chroot, with only the Build-Depends in it, built once with
+# nocheck and once with the tests (needs root, a few minutes and Debian's mirror; not part of make
+# test).
 deb-chroot:
 	$(call install_missing,debootstrap dpkg-dev blhc)
-	$(SUDO) sh packaging/deb_chroot.sh . $(DEB_CHROOT_BUILD)
+	$(SUDO) env JOBS=$(JOBS) sh packaging/deb_chroot.sh . $(DEB_CHROOT_BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)

@@ -12,8 +12,10 @@ import xml.etree.ElementTree as ElementTree
 import zlib
 
 from rig import case, install
+from rig.paths import tool_environment
 
 PREFIX = "/usr/local"
+SOURCE_TREE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 # Bytes per pixel of 8-bit PNG colour types: grey, RGB, palette, grey and alpha, RGBA.
 PNG_CHANNELS = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}
@@ -73,6 +75,12 @@ def desktop_entry(text):
 
 def files_under(folder):
     return sorted(os.path.join(top, name) for top, _, names in os.walk(folder) for name in names)
+
+
+def tree_under(folder):
+    """Every folder and file below `folder`, relative to it."""
+    return sorted(os.path.relpath(os.path.join(top, name), folder)
+                  for top, folders, names in os.walk(folder) for name in folders + names)
 
 
 class Installed(case.GameTest):
@@ -269,17 +277,45 @@ class Installed(case.GameTest):
                     self.assertEqual(decode_png(f.read()), (n, n))
         self.assertIn(os.path.join(hicolor, "48x48", "apps", "mines.png"), icons)
 
-    def test_manifest_lists_every_installed_file_so_removing_them_leaves_none(self):
-        with open(self.manifest.path) as f:
-            listed = f.read().split("\n")
-        self.assertIn(PREFIX + "/lib/mines/mines", listed)
-        self.assertEqual(sorted(self.stage + path for path in listed if path),
-                         files_under(self.stage))
-        # What `make uninstall` does, within the staging folder.
-        for path in listed:
-            if path:
-                os.remove(self.stage + path)
-        self.assertEqual(files_under(self.stage), [])
+    def make(self, target, stage, folders):
+        """`make install` or `make uninstall` of this build into `stage`, its list of folders made
+        kept in `folders`, away from the one of the developer's own installation."""
+        env = tool_environment()
+        # A make above this test (make test) must not hand its jobs down to this one.
+        for name in ("MAKEFLAGS", "MFLAGS", "MAKELEVEL"):
+            env.pop(name, None)
+        command = ["make", "-C", SOURCE_TREE, target, "BUILD=" + install.build_folder(),
+                   "PREFIX=" + PREFIX, "DESTDIR=" + stage, "INSTALL_FOLDERS=" + folders]
+        run = subprocess.run(command, env=env, capture_output=True, text=True,
+                             timeout=install.INSTALL_TIMEOUT)
+        self.assertEqual(run.returncode, 0, "make %s failed:\n%s%s" % (target, run.stdout, run.stderr))
+
+    def test_make_uninstall_leaves_what_was_there_and_nothing_it_made(self):
+        theirs = os.path.join("usr", "local", "share", "applications", "theirs.desktop")
+        # What was there before the install: nothing; the prefix, with an empty folder of ours and
+        # one that holds another program's file; nothing, with a second install that makes none.
+        cases = [("a fresh prefix", [], [], 1),
+                 ("folders already there", [os.path.join("usr", "local", "bin")], [theirs], 1),
+                 ("installed twice", [], [], 2)]
+        for name, folders, files, installs in cases:
+            with self.subTest(name):
+                stage = tempfile.mkdtemp(prefix="mines-make-", dir=self.workdir)
+                for folder in folders + [os.path.dirname(f) for f in files]:
+                    os.makedirs(os.path.join(stage, folder), exist_ok=True)
+                for path in files:
+                    with open(os.path.join(stage, path), "w") as f:
+                        f.write("[Desktop Entry]\n")
+                before = tree_under(stage)
+                record = os.path.join(self.workdir, "folders-%s.txt" % name.replace(" ", "-"))
+                for _ in range(installs):
+                    self.make("install", stage, record)
+                with open(self.manifest.path) as f:
+                    listed = [stage + path for path in f.read().split("\n") if path]
+                self.assertIn(stage + PREFIX + "/lib/mines/mines", listed)
+                self.assertEqual(sorted(listed), sorted(set(files_under(stage)) -
+                                                        {os.path.join(stage, f) for f in files}))
+                self.make("uninstall", stage, record)
+                self.assertEqual(tree_under(stage), before)
 
 
 if __name__ == "__main__":
