@@ -210,14 +210,22 @@ static int file_record_wins(int i, const settings_values &mine, const settings_v
    return file.records[i].time <= mine.records[i].time ? -1 : 0;
 }
 
+// This copy's values, and game.cfg as it is now, read over them.
+static void read_beside(settings_values *mine, settings_values *file, int *held)
+{
+   *mine = current_values();
+   *file = *mine;
+   read_values(file, held);
+}
+
 // Another copy of the game may have saved since this one last read the file: a group this copy
-// has not changed since keeps what the file holds now; from_file[g] is -1 where it does so.
+// has not changed since keeps what the file holds now, and a record is kept as file_record_wins
+// tells; from_file[g] is -1 where the file's is kept.
 static settings_values merged_values(int *from_file)
 {
-   settings_values mine = current_values();
-   settings_values file = mine;
+   settings_values mine, file;
    int held[GROUP_COUNT];
-   read_values(&file, held);
+   read_beside(&mine, &file, held);
    settings_values merged = mine;
    for (int g = 0; g < GROUP_COUNT; g++) {
       if (g >= GROUP_FIRST_RECORD)
@@ -234,10 +242,9 @@ void share_records()
 {
    folder_lock lock;
    lock_folder_of(&lock, SETTINGS_FILE);
-   settings_values mine = current_values();
-   settings_values file = mine;
+   settings_values mine, file;
    int held[GROUP_COUNT];
-   read_values(&file, held);
+   read_beside(&mine, &file, held);
    for (int i = 0; i < RECORD_COUNT; i++)
       if (file_record_wins(i, mine, file, held[GROUP_FIRST_RECORD + i])) {
          take_record(file, i);
