@@ -51,23 +51,24 @@ extern "C" int fsync(int fd)
    return real(fd);
 }
 
-// Whether some open file holds the lock on the current folder, tried through a file of our own.
-static int folder_locked()
+// Whether some open file holds the lock on a folder, tried through a file of our own.
+static int folder_locked(const char *folder = ".")
 {
-   int fd = open(".", O_RDONLY | O_DIRECTORY);
+   int fd = open(folder, O_RDONLY | O_DIRECTORY);
    int taken = flock(fd, LOCK_EX | LOCK_NB) == 0;
    close(fd);
    return taken ? 0 : -1;
 }
 
-// While set, every read of game.cfg and every rename notes whether the folder is locked then.
+// While set, every read of game.cfg and every rename notes whether the watched folder is locked then.
 static int watch_lock = 0;
+static std::string watched_folder = ".";
 static std::vector<std::string> lock_states;
 
 static void note_lock(const char *at)
 {
    if (watch_lock)
-      lock_states.push_back(std::string(at) + (folder_locked() ? " locked" : " free"));
+      lock_states.push_back(std::string(at) + (folder_locked(watched_folder.c_str()) ? " locked" : " free"));
 }
 
 extern "C" FILE *fopen(const char *path, const char *mode)
@@ -264,6 +265,12 @@ TEST_F(settings_file, windows_line_ends_are_read_too)
    expect_state({640, 480, 9, 9, 11, 0, {5, 6, 7}, {"x", "y", "z"}});
 }
 
+// The files this process holds open, counted from the list the kernel keeps.
+int open_descriptors()
+{
+   return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}));
+}
+
 // Limits of the process make real creation and write failures, which root's rights would not.
 struct limit_override {
    int resource;
@@ -288,6 +295,7 @@ TEST_F(settings_file, a_failed_save_leaves_the_old_file_whole_and_nothing_beside
       apply(first_run);
       save_settings();
       level = LEVEL_EXPERT;
+      const int descriptors = open_descriptors();
 
       if (name == cases[0]) {
          int lowest_free = dup(0);
@@ -307,6 +315,8 @@ TEST_F(settings_file, a_failed_save_leaves_the_old_file_whole_and_nothing_beside
       }
       EXPECT_EQ(read_file("game.cfg"), first_run_file);
       EXPECT_EQ(folder_entries(), only_game_cfg);
+      EXPECT_EQ(open_descriptors(), descriptors) << "the failed save left a file open";
+      EXPECT_EQ(folder_locked(), 0) << "the failed save kept the folder locked";
    }
    signal(SIGXFSZ, SIG_DFL);
 }
@@ -615,16 +625,31 @@ TEST_F(settings_file, what_another_copy_saved_is_kept_at_every_later_save_until_
    EXPECT_EQ(best_time[1], 999);
 }
 
+// For a game.cfg that is a link, the folder locked is the one its file is replaced in.
 TEST_F(settings_file, the_save_holds_the_folder_lock_from_its_read_to_its_rename)
 {
-   write_file("game.cfg", first_run_file);
-   apply(first_run);
-   lock_states.clear();
-   watch_lock = 1;
-   save_settings();
-   watch_lock = 0;
-   EXPECT_EQ(lock_states, (std::vector<std::string>{"read locked", "rename locked"}));
-   EXPECT_EQ(folder_locked(), 0) << "the lock outlived the save";
+   ASSERT_EQ(mkdir("dotfiles", 0755), 0);
+   write_file("dotfiles/mines.cfg", first_run_file);
+   for (const char *cfg : {"plain", "a link into another folder"}) {
+      SCOPED_TRACE(cfg);
+      const int linked = strcmp(cfg, "plain") != 0;
+      remove("game.cfg");
+      if (linked)
+         ASSERT_EQ(symlink("dotfiles/mines.cfg", "game.cfg"), 0);
+      else
+         write_file("game.cfg", first_run_file);
+      watched_folder = linked ? "dotfiles" : ".";
+      apply(first_run);
+      lock_states.clear();
+      watch_lock = 1;
+      save_settings();
+      watch_lock = 0;
+      EXPECT_EQ(lock_states, (std::vector<std::string>{"read locked", "rename locked"}));
+      EXPECT_EQ(folder_locked(watched_folder.c_str()), 0) << "the lock outlived the save";
+   }
+   watched_folder = ".";
+   remove("game.cfg");
+   std::filesystem::remove_all("dotfiles");
 }
 
 TEST_F(settings_file, a_lock_held_elsewhere_delays_the_save_a_moment_and_loses_nothing)
@@ -716,6 +741,26 @@ TEST_F(settings_file, names_taken_where_the_new_file_goes_are_neither_written_th
    for (int attempt = 0; attempt < 2; attempt++)
       remove(temporary_name(attempt).c_str());
    remove("victim");
+}
+
+// Every name the save would try is taken, as when the folder takes no new file: the file is
+// rewritten where it is, and a write that fails there leaves the old content as it was.
+TEST_F(settings_file, a_file_rewritten_in_place_keeps_its_old_content_when_the_writes_fail)
+{
+   write_file("game.cfg", first_run_file);
+   const int names_tried = 8;
+   for (int attempt = 0; attempt < names_tried; attempt++)
+      write_file(temporary_name(attempt).c_str(), "taken\n");
+   apply(bea);
+   signal(SIGXFSZ, SIG_IGN);
+   {
+      limit_override no_growth(RLIMIT_FSIZE, 0);
+      save_settings();
+   }
+   signal(SIGXFSZ, SIG_DFL);
+   EXPECT_EQ(read_file("game.cfg"), first_run_file);
+   for (int attempt = 0; attempt < names_tried; attempt++)
+      remove(temporary_name(attempt).c_str());
 }
 
 // Every name the save would try is taken, as when the folder takes no new file: the file is
