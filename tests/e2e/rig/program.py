@@ -43,7 +43,8 @@ class Game:
     in force is centred."""
 
     def __init__(self, server, workdir, program=None, cfg=None, shim=None, display=True,
-                 time_file=None, preload=True, args=(), search_path=(), user=None):
+                 time_file=None, preload=True, args=(), search_path=(), user=None,
+                 message_box=True):
         self.server = server
         self.workdir = workdir
         self.program = program or Paths.program
@@ -56,17 +57,20 @@ class Game:
         self.private = tempfile.mkdtemp(prefix="mines-run-")
         bin_dir = os.path.join(self.private, "bin")
         os.mkdir(bin_dir)
-        fake = os.path.join(bin_dir, "xmessage")
-        with open(fake, "w") as f:
-            f.write(FAKE_XMESSAGE)
-        os.chmod(fake, 0o755)
+        # Without `message_box` no xmessage can be run at all: the search path is ours alone.
+        if message_box:
+            fake = os.path.join(bin_dir, "xmessage")
+            with open(fake, "w") as f:
+                f.write(FAKE_XMESSAGE)
+            os.chmod(fake, 0o755)
         self.log_path = os.path.join(self.private, "log")
 
         env = dict(os.environ)
         for name in list(env):
             if name.startswith("MINES_SHIM_") or name in ("LD_PRELOAD", "DISPLAY"):
                 del env[name]
-        env["PATH"] = os.pathsep.join([bin_dir, *search_path, env.get("PATH", "")])
+        system_path = [env.get("PATH", "")] if message_box else []
+        env["PATH"] = os.pathsep.join([bin_dir, *search_path, *system_path])
         env["MINES_SHIM_LOG"] = self.log_path
         if display:
             env["DISPLAY"] = server.display
