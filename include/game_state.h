@@ -3,6 +3,7 @@
 #pragma once
 
 #include <allegro.h>
+#include <ctime>
 
 #include "levels.h"
 
@@ -30,6 +31,10 @@ inline int best_time[RECORD_COUNT];                    // record seconds, indexe
 inline char best_name[RECORD_COUNT][NAME_CHARS + 1];   // record holders, indexed by level - 1
 
 inline int save_error;   // why the last save of game.cfg failed, an errno value; 0 once one succeeds
+
+constexpr int TOLD_REASONS = 8;              // more reasons for failed saves than a session meets
+inline int told_save_errors[TOLD_REASONS];   // why saves failed, each reason told once; 0 past the last
+inline time_t notice_until;                  // calendar second the notice of a failed save goes; 0: none
 
 inline volatile int tick_flag;   // raised to 1 by the 30 ms timer, lowered by the blit
 

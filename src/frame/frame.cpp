@@ -6,6 +6,7 @@
 #include "platform/signals.h"
 #include "platform/video.h"
 #include "view/led.h"
+#include "view/notice.h"
 
 void tick_callback()
 {
@@ -26,10 +27,14 @@ void pump_frame()
    }
 
    update_clock();
+   // Whichever loop saved, the next pass tells the player of a failure.
+   notice_save_failure(save_error);
 
    if (tick_flag != 0) {
+      lay_notice();
       if (show_back_buffer())
          busy = -1;
+      lift_notice();
       tick_flag = 0;
    }
 

@@ -146,6 +146,37 @@ static void keep_folder(char *path)
       *slash = '\0';
 }
 
+// The tests of begin_replacement, made with access() where it would open a file.
+int replacement_refused(const char *name)
+{
+   char path[FILE_PATH_BYTES];
+   if (!copy_path(path, name, FILE_PATH_BYTES))
+      return ENAMETOOLONG;
+
+   struct stat old;
+   int exists = stat(name, &old) == 0 ? -1 : 0;
+   if (exists && S_ISDIR(old.st_mode))
+      return EISDIR;
+   if (exists && (!S_ISREG(old.st_mode) || (old.st_mode & WRITE_BITS) == 0))
+      return EACCES;
+   struct stat link;
+   // Written through, a link to nothing makes the file where it points: only the save finds out.
+   if (!exists && lstat(name, &link) == 0)
+      return 0;
+   if (exists)
+      resolve_links(path, FILE_PATH_BYTES);
+
+   char folder[FILE_PATH_BYTES];
+   strcpy(folder, path);
+   keep_folder(folder);
+   if (access(folder, W_OK | X_OK) == 0)
+      return 0;
+   // A folder that takes no new file may still hold a writable one.
+   if (exists && access(path, W_OK) == 0)
+      return 0;
+   return errno;
+}
+
 int lock_folder_of(folder_lock *lock, const char *name)
 {
    lock->fd = -1;
@@ -184,6 +215,8 @@ void unlock_folder(folder_lock *lock)
 #else
 
 void resolve_links(char *, int) {}
+
+int replacement_refused(const char *) { return 0; }
 
 int lock_folder_of(folder_lock *lock, const char *)
 {

@@ -20,6 +20,10 @@ int begin_replacement(file_replacement *replacement, const char *name);
 // Puts the new content in place if `written` (-1) and the flush succeeds; -1 when it is in place.
 // Where `written` is 0, errno still tells why the writes failed.
 int finish_replacement(file_replacement *replacement, int written);
+// Why begin_replacement would fail for `name` as the modes stand now, an errno value; 0 where it
+// would open one, or where that cannot be told beforehand. Nothing is created or changed. A full
+// disk shows only in a save itself.
+int replacement_refused(const char *name);
 
 // An exclusive lock between processes on the folder that holds a file, its links resolved: the
 // folder outlives the rename that replaces the file, so every writer of the file meets it.

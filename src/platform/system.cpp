@@ -52,9 +52,9 @@ void fatal_error(int status, fatal_channel channel, const char *format, ...)
    // clang-tidy 14 takes the list for unset in a [[noreturn]] function; va_start has just set it.
    vsnprintf(message, sizeof message, format, args);   // NOLINT(clang-analyzer-valist.Uninitialized)
    va_end(args);
-   if (channel == TO_ERROR_STREAM)
-      fputs(message, stderr);
-   else
+   // Allegro's message needs a program of the desktop's to show it, which a menu start may lack.
+   fputs(message, stderr);
+   if (channel != TO_ERROR_STREAM)
       allegro_message("%s", message);
    exit(status);
 }

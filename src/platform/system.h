@@ -8,9 +8,9 @@ void at_exit(void (*func)(), int run_on_error);
 // Every registered clean-up, then the end of the program with `status`.
 [[noreturn]] void end_program(int status);
 
-// Where a fatal message goes.
+// Where a fatal message goes besides the standard error stream, which has every one.
 enum fatal_channel {
-   TO_ERROR_STREAM,   // the standard error stream
+   TO_ERROR_STREAM,   // nowhere else
    TO_MESSAGE,        // Allegro's message, with no graphics mode in force
    TO_TEXT_SCREEN     // Allegro's message, once the screen is back in text mode
 };

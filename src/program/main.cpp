@@ -11,6 +11,7 @@
 #include "platform/video.h"
 #include "program/main_loop.h"
 #include "program/shutdown.h"
+#include "view/notice.h"
 
 static constexpr int EXIT_FAILURE_TO_START = 1;
 static constexpr int EXIT_NO_BACK_BUFFER = -1;
@@ -60,6 +61,8 @@ int main(int, char **)
    at_exit(save_settings, -1);
    at_exit(keep_record_being_taken, 0);
 
+   // A folder that takes no game.cfg is told before the first game, not found out at its end.
+   notice_save_failure(replacement_refused(SETTINGS_FILE));
    install_int(tick_callback, TICK_MS);
    start_first_game();
    run_main_loop();

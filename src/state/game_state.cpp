@@ -32,5 +32,8 @@ void init_game_state()
    }
 
    save_error = 0;
+   for (int &told : told_save_errors)
+      told = 0;
+   notice_until = 0;
    tick_flag = 0;
 }

@@ -2,16 +2,18 @@
 (evilwm). Started as the desktop entry starts it, the game opens a window of its own size, named
 and classed for the taskbar and carrying the game's icon, and the manager's close request ends
 it with game.cfg saved; the entry's full-screen action, and a player's own Allegro
-configuration, give the full screen instead."""
+configuration, give the full screen instead. Where no folder takes game.cfg, the window says so."""
 
 import ctypes
 import os
 import re
 import shlex
 import shutil
+import stat
 import subprocess
 import tempfile
 
+import test_saving
 from rig import case, install, xlib
 from rig.paths import tool_environment
 from rig.polling import wait_for
@@ -135,15 +137,15 @@ class Desktop(case.GameTest):
         self.assertEqual(words[0], "mines")
         return words[1:]
 
-    def launch(self, args, where=None, env=None):
+    def launch(self, args, where=None, env=None, user=None):
         """The installed command, started in `where` (the current directory of a terminal) or,
-        by default, in a folder of its own as a desktop starts it."""
+        by default, in a folder of its own as a desktop starts it; as `user`, when given."""
         where = where or os.path.join(self.workdir, "started-from")
         os.makedirs(where, exist_ok=True)
         # A window the manager still lists from an earlier run would pass for this one's.
         wait_for(lambda: self.game_window() is None, what="the last game's window to go")
         game = self.start(program=os.path.join(self.root, "bin", "mines"), workdir=where,
-                          args=args, shim=dict(self.env, **(env or {})), preload=False)
+                          args=args, shim=dict(self.env, **(env or {})), preload=False, user=user)
         game.data = self.data if "--desktop" in args else where
         game.workdir = game.data  # where the game writes: game.cfg and screen.bmp are read there
         return game
@@ -269,6 +271,37 @@ class Desktop(case.GameTest):
                     for file_name in home_files:
                         os.remove(os.path.join(self.home, file_name))
                     shutil.rmtree(game.data, True)
+
+    def test_a_desktop_start_with_no_folder_it_can_write_tells_the_player_in_the_window(self):
+        # Root may write any folder: a root run plays as nobody, who must reach the installation.
+        as_root = os.geteuid() == 0
+        for folder in (self.stage, self.workdir):
+            os.chmod(folder, 0o755)
+        above = os.path.dirname(self.workdir)
+        if as_root and not all(os.stat(folder).st_mode & stat.S_IXOTH
+                               for folder in [above] + test_saving.parents(above)):
+            self.skipTest("nobody cannot reach the folder of temporary files, " + above)
+        # A read-only home: no data folder can be made there, and the desktop starts the game in
+        # the home folder.
+        os.chmod(self.home, 0o555)
+        self.addCleanup(os.chmod, self.home, 0o755)
+        game = self.launch(self.entry_command(), where=self.home,
+                           user=test_saving.NOBODY if as_root else None)
+        game.data = self.home
+        self.wait_window(game)
+        game.wait_shows(MENU_BAR, 0, 0)
+        wait_for(game.shows_notice, what="the notice in the window")
+        cfg = os.path.join(os.path.realpath(self.home), "game.cfg")
+        lines = game.stderr().splitlines()
+        self.assertEqual(len(lines), 2, lines)
+        self.assertIn("the data folder %s cannot be used" % self.data, lines[0])
+        self.assertEqual(lines[1], test_saving.CANNOT_SAVE_LINE % (cfg, test_saving.DENIED))
+
+        # Told once: the save at the end fails for the same reason, and says nothing more.
+        self.quit(game)
+        self.assertEqual(game.stderr().splitlines(), lines)
+        self.assertEqual(game.messages(), [])
+        self.assertEqual(os.listdir(self.home), [])
 
     def test_help_version_and_an_unknown_option(self):
         version = [r"\Amines %s\n\Z" % re.escape(install.project_version())]

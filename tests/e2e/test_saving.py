@@ -1,16 +1,21 @@
 """game.cfg saved as players keep it: through a link, with its own mode, in a folder the player
 cannot write, never through a file that the save did not create itself, and shared by two copies
-of the game that keep what each other saved."""
+of the game that keep what each other saved; and a save that fails told to the player, on the
+picture while the game runs and in a message at its end, once for each reason."""
 
+import errno
 import os
 import shutil
+import signal
 import stat
+import tempfile
 import time
 
 from rig import case, model, polling, program, xserver
 from rig.paths import Paths
 from rig.program import TimeFile
 from test_shutdown import ONE_CLICK_CELL, ONE_CLICK_SEED
+from test_startup import log_lines
 
 FACE_NORMAL = "face_normal"
 COLS = model.LEVELS[1][0]
@@ -29,6 +34,10 @@ RECORD_DIALOG, FACE_WON, FLAG = "record_dialog", "face_won", "cell_flag"
 FIRST_RUN_640 = "640 \n480 \n8 \n8 \n10 \n1\n" + RESET
 DIALOG_GRACE = 1.0  # seconds: the won face and a record dialog reach the screen in one frame
 RECORD_LINE_DY = (38, 63, 86)  # below the best-times dialog's top, 24 characters of 8 pixels each
+# What the player is told of a game.cfg that cannot be saved, its path and the reason.
+CANNOT_SAVE = "Cannot save the settings and records in\n%s:\n%s\n"
+CANNOT_SAVE_LINE = "mines: cannot save the settings and records in %s: %s"
+DENIED, A_FOLDER = os.strerror(errno.EACCES), os.strerror(errno.EISDIR)
 
 
 def write(path, text, mode=None):
@@ -83,6 +92,32 @@ class Saving(case.GameTest):
         game.wait_shows(FACE_NORMAL, model.face_x(COLS), model.FACE_Y, timeout=polling.START_TIMEOUT)
         return game
 
+    def playable_where_modes_bind(self):
+        """Start options under which a folder's mode binds the game: root may write any
+        folder, so a root run plays as nobody, from copies of the program, game.dat and the shim
+        that nobody can read."""
+        as_root = os.geteuid() == 0
+        os.chmod(self.workdir, 0o755)
+        above = os.path.dirname(self.workdir)
+        if as_root and not all(os.stat(folder).st_mode & stat.S_IXOTH
+                               for folder in [above] + parents(above)):
+            self.skipTest("nobody cannot reach the folder of temporary files, " + above)
+        install = self.folder("install")
+        program = os.path.join(install, "mines")
+        shutil.copy2(Paths.program, program)
+        shutil.copy2(Paths.game_dat, os.path.join(install, "game.dat"))
+        shim = os.path.join(install, os.path.basename(Paths.shim))
+        shutil.copy2(Paths.shim, shim)
+        return {"program": program, "shim_library": shim, "user": NOBODY if as_root else None}
+
+    def player_folder(self, name, options):
+        """A folder that the player of `options` may write, until its mode is taken away."""
+        path = self.folder(name)
+        if options["user"] is not None:
+            os.chown(path, options["user"], options["user"])
+        self.addCleanup(os.chmod, path, 0o755)
+        return path
+
     def test_a_linked_game_cfg_is_written_through_the_link_and_keeps_its_mode(self):
         dotfiles, play = self.folder("dotfiles"), self.folder("play")
         write(os.path.join(dotfiles, "mines.cfg"), OLD_CFG, 0o600)
@@ -107,17 +142,7 @@ class Saving(case.GameTest):
                 self.assertEqual(stat.S_IMODE(os.stat(os.path.join(play, "game.cfg")).st_mode), mode)
 
     def test_a_writable_game_cfg_in_a_folder_that_cannot_be_written_is_rewritten_in_place(self):
-        # Root may write any folder, so a root run plays as nobody, from a copy nobody can read.
-        as_root = os.geteuid() == 0
-        os.chmod(self.workdir, 0o755)
-        above = os.path.dirname(self.workdir)
-        if as_root and not all(os.stat(folder).st_mode & stat.S_IXOTH
-                               for folder in [above] + parents(above)):
-            self.skipTest("nobody cannot reach the folder of temporary files, " + above)
-        install = self.folder("install")
-        program = os.path.join(install, "mines")
-        shutil.copy2(Paths.program, program)
-        shutil.copy2(Paths.game_dat, os.path.join(install, "game.dat"))
+        options = self.playable_where_modes_bind()
         shared = self.folder("shared")
         cfg = os.path.join(shared, "game.cfg")
         write(cfg, OLD_CFG + " " * 200 + "\n", 0o666)  # longer than the new content
@@ -125,9 +150,10 @@ class Saving(case.GameTest):
         os.chmod(shared, 0o555)
         self.addCleanup(os.chmod, shared, 0o755)
 
-        game = self.start_in(shared, program=program, preload=False,
-                             user=NOBODY if as_root else None)
+        game = self.start_in(shared, program=options["program"], preload=False,
+                             user=options["user"])
         self.quit(game)
+        self.assertEqual(game.stderr(), "")
         self.assertEqual(read(cfg), SAVED_CFG)
         self.assertEqual(os.stat(cfg).st_ino, inode, "game.cfg was replaced, not rewritten")
         self.assertEqual(os.listdir(shared), ["game.cfg"])
@@ -168,6 +194,107 @@ class Saving(case.GameTest):
                 for name, what in planted.items():
                     path = os.path.join(play, name)
                     self.assertEqual(what == "link", os.path.islink(path), name)
+
+    # --- saves that fail, read from the X server: such a folder takes no screenshot either
+
+    def start_first_run(self, folder, options, **more):
+        """The game of a first run (800x600, beginner) in `folder`, once its field shows."""
+        game = self.start(workdir=folder, **options, **more)
+        game.park(settle=False)
+        game.wait_shows(FACE_NORMAL, model.face_x(COLS), model.FACE_Y, timeout=polling.START_TIMEOUT)
+        return game
+
+    def test_saves_that_fail_while_the_game_runs_are_told_on_the_picture_once_for_each_reason(self):
+        options = self.playable_where_modes_bind()
+        play = self.player_folder("play", options)
+        cfg = os.path.join(os.path.realpath(play), "game.cfg")
+        clock_folder = tempfile.mkdtemp(prefix="mines-time-")
+        self.addCleanup(shutil.rmtree, clock_folder, True)
+        os.chmod(clock_folder, 0o755)
+        game = self.start_first_run(play, options,
+                                    time_file=program.TimeFile(clock_folder, ONE_CLICK_SEED))
+        self.assertFalse(game.shows_notice())
+
+        # A record, won in one click, taken after the folder became read-only.
+        game.move(*model.cell_pointer(*ONE_CLICK_CELL))
+        game.press(1)
+        x, y = model.dialog_origin("record", 800, 600)
+        game.release(1, until=lambda: game.shows(RECORD_DIALOG, x, y, part=(0, 0, 250, 20)),
+                     what="the new-record dialog")
+        game.park(settle=False)
+        os.chmod(play, 0o555)
+        game.type_into("Tess", x + 17, y + 61, 8 * 10, 8)
+        game.hold_key("Return", until=lambda: not game.shows(RECORD_DIALOG, x, y, part=(0, 0, 250, 20)),
+                      what="the record taken")
+        polling.wait_for(game.shows_notice, what="the notice of the record not saved")
+        self.assertEqual(game.stderr().splitlines(), [CANNOT_SAVE_LINE % (cfg, DENIED)])
+        game.key("c")  # a screenshot that cannot be written stays untold
+
+        # A new game, whose field takes no record when the records are reset.
+        face = (model.face_x(COLS), model.FACE_Y)
+        game.move(face[0] + 30, face[1] + 30)
+        game.press(1, until=lambda: game.shows("face_pressed", *face, part=model.FACE_IN_VIEW),
+                   what="the face pressed")
+        game.release(1, until=lambda: game.shows(FACE_NORMAL, *face, part=model.FACE_IN_VIEW),
+                     what="a new game")
+
+        # Resets of the records: one that fails for the same reason is not told again, one that
+        # fails for another reason is.
+        x, y = model.dialog_origin("times", 800, 600)
+        dialog = lambda: game.shows(BEST_TIMES, x, y, part=(0, 0, 320, 30))
+
+        def reset_records():
+            self.choose(game, "best times", dialog, "the best times")
+            self.click_button(game, x + 60, y + 120, RESET_DOWN,
+                              lambda: game.shows("reset_up", x + 60, y + 120, part=(0, 0, 45, 16)),
+                              "the reset made")
+            self.click_button(game, x + 200, y + 120, OK_DOWN, lambda: not dialog(),
+                              "the best times closed")
+
+        reset_records()
+        self.assertEqual(game.stderr().splitlines(), [CANNOT_SAVE_LINE % (cfg, DENIED)])
+        os.chmod(play, 0o755)
+        os.mkdir(cfg)
+        reset_records()
+        polling.wait_for(lambda: len(game.stderr().splitlines()) == 2, what="the second reason")
+        self.assertEqual(game.stderr().splitlines(), [CANNOT_SAVE_LINE % (cfg, DENIED),
+                                                      CANNOT_SAVE_LINE % (cfg, A_FOLDER)])
+        self.assertTrue(game.shows_notice())
+
+        # The save at the end fails for a reason told already: no message, and the status of a
+        # game that ends well.
+        self.quit(game)
+        self.assertEqual(len(game.stderr().splitlines()), 2)
+        self.assertEqual(game.messages(), [])
+
+    def test_a_save_that_fails_at_the_end_is_told_once_the_picture_is_gone(self):
+        options = self.playable_where_modes_bind()
+        cases = [("ESC", False, lambda game: game.key("Escape")),
+                 ("SIGTERM", False, lambda game: game.process.send_signal(signal.SIGTERM)),
+                 ("ESC, read-only from the start", True, lambda game: game.key("Escape"))]
+        for name, from_the_start, end in cases:
+            with self.subTest(name):
+                play = self.player_folder(name.replace(" ", "_"), options)
+                cfg = os.path.join(os.path.realpath(play), "game.cfg")
+                if from_the_start:
+                    os.chmod(play, 0o555)
+                game = self.start_first_run(play, options)
+                if from_the_start:
+                    # Told before the first game, as the game.cfg of a folder it cannot write.
+                    polling.wait_for(lambda: game.shows_notice(), what="the notice at start")
+                else:
+                    self.assertFalse(game.shows_notice())
+                    os.chmod(play, 0o555)
+                end(game)
+                self.finish(game, 0)
+                self.assertEqual(game.stderr().splitlines(), [CANNOT_SAVE_LINE % (cfg, DENIED)])
+                if from_the_start:
+                    self.assertEqual(game.messages(), [])
+                else:
+                    # The full screen would hide the message: it is left first.
+                    self.assertEqual(log_lines(game)[1:], [
+                        "set_gfx_mode text -> 0", "xmessage " + CANNOT_SAVE % (cfg, DENIED)])
+                self.assertEqual(os.listdir(play), [])
 
     # --- two copies in one folder, read from their X servers alone
 

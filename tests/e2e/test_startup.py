@@ -1,4 +1,5 @@
-"""Start-up: finding game.dat, the settings' resolution, and every start-up failure."""
+"""Start-up: finding game.dat, the settings' resolution, and every start-up failure, which also
+reaches standard error."""
 
 import os
 import random
@@ -166,6 +167,20 @@ class StartUp(case.GameTest):
         self.assertEqual(log_lines(game), [
             "set_gfx_mode 800x600 -> 0", "set_gfx_mode text -> 0",
             "xmessage Not enough video memory\n"])
+
+    def test_each_fatal_message_reaches_stderr_where_no_message_box_can_be_shown(self):
+        program = install_copy(os.path.join(self.workdir, "alone"))
+        cases = [("without game.dat", {"program": program}, 1,
+                  "Error loading %s!\n" % os.path.join(os.path.dirname(program), "game.dat")),
+                 ("a refused start-up mode", {"shim": {"MINES_SHIM_REFUSE_MODE": "800x600"}}, 1,
+                  "Unable to set any graphic mode\n%s\n" % REFUSAL),
+                 ("no back buffer", {"shim": {"MINES_SHIM_FAIL_BITMAP": "800x600"}}, 255,
+                  "Not enough video memory\n")]
+        for name, options, status, message in cases:
+            with self.subTest(name):
+                game = self.start(message_box=False, **options)
+                self.finish(game, status)
+                self.assertEqual(game.stderr(), message)
 
     def test_resolution_from_game_cfg_is_the_one_opened(self):
         for w, h in [(640, 480), (800, 600), (1024, 768)]:

@@ -41,6 +41,9 @@ def known_board(seed, cols, rows, mines):
 
 FACE_Y = 19
 LED_Y = 24
+# The notice of a failed save: its colour, and the rows at the foot of the screen that hold its
+# last line of text.
+NOTICE_INK, NOTICE_FOOT = 1, 16
 LED_DIGIT_W = 15
 LED_PICTURES = ["led_%d" % digit for digit in range(10)] + ["led_blank"]
 

@@ -43,7 +43,8 @@ class Game:
     in force is centred."""
 
     def __init__(self, server, workdir, program=None, cfg=None, shim=None, display=True,
-                 time_file=None, preload=True, args=(), search_path=(), user=None):
+                 time_file=None, preload=True, args=(), search_path=(), user=None,
+                 message_box=True, shim_library=None):
         self.server = server
         self.workdir = workdir
         self.program = program or Paths.program
@@ -56,17 +57,25 @@ class Game:
         self.private = tempfile.mkdtemp(prefix="mines-run-")
         bin_dir = os.path.join(self.private, "bin")
         os.mkdir(bin_dir)
-        fake = os.path.join(bin_dir, "xmessage")
-        with open(fake, "w") as f:
-            f.write(FAKE_XMESSAGE)
-        os.chmod(fake, 0o755)
+        # Without `message_box` no xmessage can be run at all: the search path is ours alone.
+        if message_box:
+            fake = os.path.join(bin_dir, "xmessage")
+            with open(fake, "w") as f:
+                f.write(FAKE_XMESSAGE)
+            os.chmod(fake, 0o755)
         self.log_path = os.path.join(self.private, "log")
+        if user is not None:
+            # Another user runs the stand-in and writes the log too.
+            os.chmod(self.private, 0o755)
+            open(self.log_path, "a").close()
+            os.chown(self.log_path, user, user)
 
         env = dict(os.environ)
         for name in list(env):
             if name.startswith("MINES_SHIM_") or name in ("LD_PRELOAD", "DISPLAY"):
                 del env[name]
-        env["PATH"] = os.pathsep.join([bin_dir, *search_path, env.get("PATH", "")])
+        system_path = [env.get("PATH", "")] if message_box else []
+        env["PATH"] = os.pathsep.join([bin_dir, *search_path, *system_path])
         env["MINES_SHIM_LOG"] = self.log_path
         if display:
             env["DISPLAY"] = server.display
@@ -75,7 +84,8 @@ class Game:
             shim["MINES_SHIM_TIME_FILE"] = time_file.path
         env.update(shim)
         if preload:
-            libraries = [Paths.shim]
+            # `shim_library`: a copy of the shim, for a user who cannot reach the build's.
+            libraries = [shim_library or Paths.shim]
             if Paths.sanitizer_runtime:
                 libraries.insert(0, Paths.sanitizer_runtime)
             env["LD_PRELOAD"] = ":".join(libraries)
@@ -310,6 +320,19 @@ class Game:
         return all(grabbed[y - top][x - 60] == lit
                    for y in range(top, bottom + 1) for x in range(60, 87)
                    if picture.index(x, y) == model.MENU_PANEL)
+
+    def shows_notice(self):
+        """Whether the notice of a failed save shows: its ink in the foot of the mode, where
+        its last line stands and no dialog reaches."""
+        ox, oy = self.origin()
+        top = self.screen_h - model.NOTICE_FOOT
+        raw, _ = self.server.grab_raw(ox, oy + top, self.screen_w, model.NOTICE_FOOT)
+        r, g, b = pictures.shown_palette()[model.NOTICE_INK]
+        pixel = bytes((b, g, r))
+        found = raw.find(pixel)
+        while found >= 0 and found % 4 != 0:
+            found = raw.find(pixel, found + 1)
+        return found >= 0
 
     def shows_cell(self, name, c, r):
         """Whether cell (c, r) shows picture `name`, while the pointer may point at the cell."""
