@@ -1,6 +1,7 @@
 /* Loaded with LD_PRELOAD into the game by the end-to-end tests, to arrange what a real machine
  * cannot be made to do on demand. Each behaviour is off unless its variable is set:
  *   MINES_SHIM_REFUSE_MODE=WxH[,WxH...]  set_gfx_mode fails for these sizes
+ *   MINES_SHIM_REFUSE_AGAIN=WxH          set_gfx_mode sets this size once, then fails for it
  *   MINES_SHIM_FAIL_BITMAP=WxH           the game's own create_bitmap of this size returns NULL
  *   MINES_SHIM_TIME_FILE=path            time() returns the number in that file, read again
  *                                        whenever the file is replaced
@@ -70,12 +71,14 @@ static void log_mode(int card, int w, int h, int result)
 int set_gfx_mode(int card, int w, int h, int v_w, int v_h)
 {
    static int (*real)(int, int, int, int, int);
+   static int sets_of_again_size = 0;
    int result;
 
    if (!real)
       find_next("set_gfx_mode", &real);
 
-   if (card != GFX_TEXT && size_listed("MINES_SHIM_REFUSE_MODE", w, h)) {
+   if (card != GFX_TEXT && (size_listed("MINES_SHIM_REFUSE_MODE", w, h) ||
+                            (size_listed("MINES_SHIM_REFUSE_AGAIN", w, h) && sets_of_again_size++ > 0))) {
       /* Looked up only now: the shim links no Allegro, so it also loads into other programs. */
       char *error_text = dlsym(RTLD_DEFAULT, "allegro_error");
       if (error_text)

@@ -1,6 +1,7 @@
 """Logout and shutdown: SIGTERM and SIGHUP end the game as ESC and the end of the main loop do,
 from the field, an open menu and every dialog: game.cfg is saved, with a record being typed, and
-the status is 0."""
+the status is 0. A resolution switch that leaves nothing to show ends the game with its message,
+saved all the same."""
 
 import os
 import shutil
@@ -9,6 +10,7 @@ import tempfile
 
 import test_menu
 import test_play
+import test_startup
 from rig import case, model
 from rig.program import TimeFile
 
@@ -93,6 +95,22 @@ class EndSignals(test_menu.MenuTest):
                 with open(game.path("game.cfg")) as f:
                     self.assertEqual(f.read(), record_cfg(holder) if holder else INTERMEDIATE_CFG)
                 self.assertEqual(os.listdir(workdir), ["game.cfg"])
+
+    def test_a_switch_whose_way_back_is_refused_too_saves_before_its_message(self):
+        game = self.start(shim={"MINES_SHIM_REFUSE_MODE": "1024x768",
+                                "MINES_SHIM_REFUSE_AGAIN": "800x600"})
+        game.wait_ready()
+        self.choose_intermediate(game)
+        self.open_menu(game)
+        self.click_row(game, model.MODE_ROWS[1024], until=game.ended, what="the end of the game")
+        self.finish(game, 1)
+        message = "Unable to set any graphic mode\n%s\n" % test_startup.REFUSAL
+        # The shutdown, which leaves Allegro, is for the normal end only: the message still shows.
+        self.assertEqual(test_startup.log_lines(game), [
+            "set_gfx_mode 800x600 -> 0", "set_gfx_mode 1024x768 -> -1",
+            "set_gfx_mode 800x600 -> -1", "set_gfx_mode text -> 0", "xmessage " + message])
+        self.assertEqual(game.stderr(), message)
+        self.assertEqual(self.read_cfg(), INTERMEDIATE_CFG)
 
 
 if __name__ == "__main__":
