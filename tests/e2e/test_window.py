@@ -1,6 +1,7 @@
 """The game in a window under real window managers (openbox, which frames its windows with a
 title bar, and evilwm, with a thin border): a window the player moved keeps its place when
-another resolution is chosen from the game menu, and shows the same field there."""
+another resolution is chosen from the game menu, and shows the same field there; it keeps its
+place too when the resolution chosen is refused."""
 
 import contextlib
 import os
@@ -22,7 +23,9 @@ WM_CLASS = '"mines", "Mines"'
 MOVED_TO = (0, 0)
 # The frame's title bar and border: the most the window's inside stands off the corner.
 MOST_FRAME = 40
-FIRST_MODE, CHOSEN_MODE = 800, 640
+FIRST_MODE, CHOSEN_MODE, REFUSED_MODE = 800, 640, 1024
+# A fall-back puts the window back by the same calls as a switch: one manager shows that it does.
+REFUSED_UNDER = "openbox"
 
 
 def manager_running(name):
@@ -133,8 +136,9 @@ class WindowPlace(MenuTest):
             with self.subTest(name), window_manager(name):
                 workdir = os.path.join(self.workdir, name)
                 os.mkdir(workdir)
-                game = self.start(workdir=workdir, shim={"ALLEGRO": self.allegro,
-                                                         "HOME": self.home})
+                game = self.start(workdir=workdir, shim={
+                    "ALLEGRO": self.allegro, "HOME": self.home,
+                    "MINES_SHIM_REFUSE_MODE": "%dx%d" % (REFUSED_MODE, MODES[REFUSED_MODE])})
                 try:
                     window = self.wait_window(game)
                     corner = self.move_to_the_corner(game, window)
@@ -151,6 +155,15 @@ class WindowPlace(MenuTest):
                     self.assertShot(shot, "face_normal", model.face_x(8), model.FACE_Y)
                     self.assertShot(shot, "cell_covered", *model.cell_position(7, 7))
                     self.assertPlace(window, corner, CHOSEN_MODE, "once the field is shown")
+
+                    if name == REFUSED_UNDER:
+                        # The fall-back sets the mode in force afresh, which maps the window anew.
+                        self.open_menu(game)
+                        set_again = "set_gfx_mode %dx%d -> 0" % (CHOSEN_MODE, MODES[CHOSEN_MODE])
+                        self.click_row(game, model.MODE_ROWS[REFUSED_MODE],
+                                       until=lambda: game.log().count(set_again) == 2,
+                                       what="the mode in force set again")
+                        self.assertPlace(window, corner, CHOSEN_MODE, "after a refused switch")
                     self.quit(game)
                 finally:
                     game.kill()
