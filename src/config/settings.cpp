@@ -57,8 +57,11 @@ static void read_name(FILE *f, char *name, int *whole)
       ungetc(c, f);
 }
 
+// A name read from bytes that hold a zero comes out empty, which the dialog never accepts.
 static int name_typeable(const char *name)
 {
+   if (name[0] == '\0')
+      return 0;
    for (const char *c = name; *c != '\0'; c++) {
       int code = static_cast<unsigned char>(*c);
       if (code < FIRST_NAME_CHAR || code > LAST_NAME_CHAR)

@@ -463,7 +463,7 @@ TEST_F(settings_file, a_save_keeps_what_another_copy_saved_unless_this_copy_chan
 TEST_F(settings_file, hand_edited_records_are_read_as_the_game_could_have_written_them_and_saved_so)
 {
    struct record_case {
-      const char *lines;   // the three records' six lines
+      std::string lines;   // the three records' six lines
       settings_values read;
    } cases[] = {
        // A time is read three characters wide, so only a negative one lies outside 0 to 999.
@@ -473,9 +473,11 @@ TEST_F(settings_file, hand_edited_records_are_read_as_the_game_could_have_writte
         {800, 600, 8, 8, 10, 1, {4, 0, 5}, {"Anonymous", "Zero", "Anonymous"}}},
        {"7\n\xc3\xa9t\xc3\xa9\n8\n~!%\n9\nABCDEFGHIJ\n",
         {800, 600, 8, 8, 10, 1, {7, 8, 9}, {"Anonymous", "~!%", "ABCDEFGHIJ"}}},
+       {std::string("7\n\0\0x\n8\nok\n9\nfine\n", 18),
+        {800, 600, 8, 8, 10, 1, {7, 8, 9}, {"Anonymous", "ok", "fine"}}},
    };
    for (const record_case &c : cases) {
-      SCOPED_TRACE(c.lines);
+      SCOPED_TRACE(c.lines.c_str());
       reset_game_state();
       write_file("game.cfg", std::string("800\n600\n8\n8\n10\n1\n") + c.lines);
       load_settings();
