@@ -5,6 +5,7 @@ relies on."""
 
 import os
 import shutil
+import signal
 import struct
 import subprocess
 import tempfile
@@ -122,15 +123,25 @@ class Installed(case.GameTest):
         game_folder = self.listing(self.installed("lib", "mines"))
         self.assertEqual(game_folder, ["displays", "game.dat", "mines"])
 
-        for name, started in [("by its full path", command), ("through a symbolic link", link)]:
+        program = os.path.realpath(self.installed("lib", "mines", "mines"))
+        # The command becomes the game, so that the signal a session's end sends it reaches the game.
+        for name, started, end in [("by its full path", command, None),
+                                   ("through a symbolic link", link, signal.SIGTERM)]:
             with self.subTest(name):
                 here = os.path.join(self.workdir, name.replace(" ", "_"))
                 os.mkdir(here)
                 game = self.run_command(started, here)
                 shot = game.wait_ready()
+                running = os.path.realpath("/proc/%d/exe" % game.process.pid)
                 self.assertEqual((shot.width, shot.height), (800, 600))
                 self.assertShot(shot, "menu_bar", 0, 0)
-                self.quit(game)
+                self.assertEqual(self.listing(here), ["screen.bmp"])
+                if end:
+                    game.process.send_signal(end)
+                    self.finish(game, 0)
+                else:
+                    self.quit(game)
+                self.assertEqual(running, program, "the command's process is not the game")
                 self.assertEqual(self.listing(here), ["game.cfg", "screen.bmp"])
                 with open(os.path.join(here, "game.cfg")) as f:
                     self.assertEqual(len(f.read().splitlines()), 12)
@@ -172,6 +183,23 @@ class Installed(case.GameTest):
         self.assertEqual(len(lines), 1, lines)
         self.assertIn(data, lines[0])
         self.assertIn("settings and records will not be kept there", lines[0])
+
+    def test_a_data_folder_yet_to_be_made_inside_the_game_folder_is_refused(self):
+        # Without an X server the game ends at once: what the command did before it is all there is.
+        game_folder = self.installed("lib", "mines")
+        link = os.path.join(self.workdir, "link")
+        os.symlink(game_folder, link)
+        env = dict(tool_environment(), HOME=os.path.join(self.workdir, "home"))
+        env.pop("DISPLAY", None)
+        for name, above in [("by its path", game_folder), ("through a link", link)]:
+            with self.subTest(name):
+                xdg = os.path.join(above, name.replace(" ", "-"))
+                before = tree_under(game_folder)
+                run = subprocess.run([self.installed("bin", "mines"), "--desktop"], cwd=self.workdir,
+                                     env=dict(env, XDG_DATA_HOME=xdg), capture_output=True, text=True,
+                                     timeout=60)
+                self.assertEqual(tree_under(game_folder), before)
+                self.assertRefused(os.path.join(xdg, "mines"), run.stderr.splitlines()[:1])
 
     def test_desktop_start_without_its_data_folder_plays_in_the_current_folder(self):
         # Regular files in the way stop mkdir as they would a read-only home, for root as well.

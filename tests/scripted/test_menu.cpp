@@ -6,6 +6,7 @@
 #include "input/menu.h"
 #include "input/pointer.h"
 #include "input_fixture.h"
+#include "mouse_buttons.h"
 #include "platform/system.h"
 #include "test_support.h"
 #include "view/draw.h"
@@ -286,6 +287,26 @@ TEST_F(menu_bar, a_press_released_on_the_title_keeps_the_menu_open_for_a_click)
    EXPECT_EQ(menu_open, 0);
    EXPECT_EQ(level, LEVEL_EXPERT);
    EXPECT_EQ(cols, 30);
+   EXPECT_EQ(new_board(), -1);
+}
+
+TEST_F(menu_bar, in_a_menu_open_for_a_click_only_the_left_button_runs_a_row)
+{
+   // The other buttons pressed over a row neither choose it nor close the menu.
+   for (int other : {BUTTON_RIGHT, BUTTON_MIDDLE}) {
+      SCOPED_TRACE(other);
+      // Enough steps after the click for a closed menu to run the row and return.
+      track_until_exhausted({with(first_title, 1), first_title, on_row(4), on_row(4, other), on_row(4),
+                             on_row(4), on_row(4), on_row(4), on_row(4)});
+      EXPECT_EQ(menu_open, -1);
+      EXPECT_EQ(level, LEVEL_BEGINNER);
+      EXPECT_EQ(new_board(), 0);
+   }
+
+   track({with(first_title, 1), first_title, on_row(4), on_row(4, BUTTON_RIGHT), on_row(4), on_row(4, 1),
+          on_row(4, 0)});
+   EXPECT_EQ(menu_open, 0);
+   EXPECT_EQ(level, LEVEL_EXPERT);
    EXPECT_EQ(new_board(), -1);
 }
 

@@ -110,11 +110,34 @@ std::string with_palette_of(size_t bytes)
           built.substr(content + sizeof(PALETTE));
 }
 
-TEST(datafile_check, every_kind_the_loader_parses_past_the_catalogue_and_a_short_palette_are_refused)
+// The built file with its first picture's second size word as a packed chunk has it: negative.
+std::string with_first_picture_packed()
+{
+   const catalogue_entry &first = catalogue[0];
+   const size_t size = 3 * 2 + static_cast<size_t>(first.w) * first.h;   // depth, width, height, pixels
+   const std::string head = chunk_head(DAT_BITMAP, size);
+   size_t at = built.find(head);
+   if (at == std::string::npos)
+      return "";
+   std::string packed = built;
+   packed.replace(at + head.size() - 4, 4, be32(static_cast<unsigned>(-static_cast<long>(size))));
+   return packed;
+}
+
+// The built file with a property of `size` bytes, and no content, ahead of the first object's own.
+std::string with_empty_property_of(unsigned size)
+{
+   const size_t objects = 12;   // after the two magic words and the count
+   return built.substr(0, objects) + be32(DAT_PROPERTY) + be32(DAT_NAME) + be32(size) + built.substr(objects);
+}
+
+TEST(datafile_check, what_the_loader_would_misread_is_refused_before_it_reads)
 {
    // Each object announces more than its chunk holds: let through, the loader would read past the
    // end of the file (and run the hicolour sprite's runs over the heap, or crash on the nested
-   // file), and the game would read a short palette past the end of its block.
+   // file), and the game would read a short palette past the end of its block. A picture marked
+   // packed would be unpacked from bytes that were never packed, and a property of size -1 has the
+   // loader write a byte before the block it allocates for the property.
    std::string one_more = built;
    one_more[11] = static_cast<char>(OBJ_COUNT + 1);
    const std::string picture_head = be16(8) + be16(20) + be16(20);   // depth, width, height
@@ -142,15 +165,20 @@ TEST(datafile_check, every_kind_the_loader_parses_past_the_catalogue_and_a_short
       cases.push_back({k.what, one_more + chunk(k.kind, k.content), one_more + chunk(DAT_DATA, k.content)});
    cases.push_back({"a palette of three bytes a colour", with_palette_of(PAL_SIZE * 3),
                     with_palette_of(sizeof(PALETTE))});
+   cases.push_back({"a picture stored packed", with_first_picture_packed(), built});
+   // A size word of ff ff ff ff reads as -1 where long has 32 bits; with 64 only the end of the file does.
+   cases.push_back({"a property of size -1", with_empty_property_of(0xFFFFFFFF), with_empty_property_of(0)});
+   cases.push_back({"a data chunk cut in its size", one_more + be32(DAT_DATA) + std::string(1, '\0'),
+                    one_more + chunk(DAT_DATA, "")});
 
    for (const walk_case &c : cases) {
       SCOPED_TRACE(c.what);
       ASSERT_FALSE(c.refused.empty());
       write_file("parsed.dat", c.refused);
-      EXPECT_EQ(load_game_data("parsed.dat"), nullptr);
+      EXPECT_FALSE(datafile_is_whole("parsed.dat")) << "Allegro's loader must never see it";
       write_file("parsed.dat", c.taken);
       DATAFILE *data = load_game_data("parsed.dat");
-      EXPECT_NE(data, nullptr) << "the same bytes as plain data, or a whole palette, load";
+      EXPECT_NE(data, nullptr) << "the same bytes as plain data, or whole, load";
       unload_datafile(data);
    }
 }
