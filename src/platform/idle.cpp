@@ -48,9 +48,10 @@ static void key_event(int scancode)
 {
    std::lock_guard<std::mutex> guard(wake_lock);
    // Allegro stores the key's new state in key[] just before it calls this hook.
-   key_latch_event(&keys, key, scancode & ~KEY_RELEASED, (scancode & KEY_RELEASED) ? 0 : -1);
-   wake_pending = -1;
-   woken.notify_one();
+   if (key_latch_event(&keys, key, scancode & ~KEY_RELEASED, (scancode & KEY_RELEASED) ? 0 : -1)) {
+      wake_pending = -1;
+      woken.notify_one();
+   }
 }
 
 void start_waking()

@@ -14,11 +14,11 @@ static int bit_of(int scancode)
    return 0;
 }
 
-void key_latch_event(key_latch *latch, volatile char *keys, int scancode, int pressed)
+int key_latch_event(key_latch *latch, volatile char *keys, int scancode, int pressed)
 {
    int bit = bit_of(scancode);
    if (bit == 0)
-      return;
+      return -1;
    if (pressed) {
       latch->down |= bit;
       latch->unseen |= bit;
@@ -35,6 +35,7 @@ void key_latch_event(key_latch *latch, volatile char *keys, int scancode, int pr
       }
    }
    keys[scancode] = ((latch->down | latch->held) & bit) ? -1 : 0;
+   return pressed ? 0 : -1;
 }
 
 int key_latch_may_wait(const key_latch *latch) { return latch->held ? 0 : -1; }

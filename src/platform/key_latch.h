@@ -16,8 +16,11 @@ struct key_latch {
 };
 
 // A key event as Allegro reports it, once it has set keys[scancode] itself; the latch puts there
-// what the loops must see.
-void key_latch_event(key_latch *latch, volatile char *keys, int scancode, int pressed);
+// what the loops must see. The result is -1 when the event wakes the pump. A kept key's press does
+// not: its release may follow in the same batch of events, and loops woken in between could read
+// the key after Allegro has cleared it and before the hook holds it. The next tick wakes them, in
+// time for the frame that shows what the key did.
+int key_latch_event(key_latch *latch, volatile char *keys, int scancode, int pressed);
 
 // -1 when the rest may wait for the tick or an event: a key let go of late would still show down
 // when the next key is read.

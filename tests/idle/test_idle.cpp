@@ -69,7 +69,7 @@ struct hooked_keys {
       clear_keybuf();
    }
 
-   // The character does not matter to the latch.
+   // The character does not matter to the latch. Whether the hook woke the pump is not seen here.
    void event(int scancode, int pressed)
    {
       pressed ? _handle_key_press(0, scancode) : _handle_key_release(scancode);

@@ -12,10 +12,10 @@ struct latch_rig {
    key_latch latch = {};
    char keys[KEY_MAX] = {};
 
-   void event(int scancode, int pressed)
+   int event(int scancode, int pressed)
    {
       keys[scancode] = static_cast<char>(pressed);
-      key_latch_event(&latch, keys, scancode, pressed);
+      return key_latch_event(&latch, keys, scancode, pressed);
    }
 
    void cleared(int scancode) { keys[scancode] = 0; }
