@@ -4,6 +4,7 @@
 
 #include "mouse_buttons.h"
 #include "platform/button_latch.h"
+#include "platform/key_latch.h"
 
 #if defined(ALLEGRO_UNIX) && defined(ALLEGRO_MULTITHREADED)
 
@@ -19,6 +20,9 @@ static std::condition_variable woken;
 static int wake_pending = 0;
 
 static button_latch latch;
+static key_latch keys;
+
+static constexpr int KEY_RELEASED = 0x80;   // the keyboard hook's flag for a release
 
 static int buttons_in(int flags, int left, int right, int middle)
 {
@@ -42,8 +46,12 @@ static void mouse_event(int flags)
 
 static void key_event(int scancode)
 {
-   (void)scancode;
-   wake_pump();
+   std::lock_guard<std::mutex> guard(wake_lock);
+   // Allegro stores the key's new state in key[] just before it calls this hook.
+   if (key_latch_event(&keys, key, scancode & ~KEY_RELEASED, (scancode & KEY_RELEASED) ? 0 : -1)) {
+      wake_pending = -1;
+      woken.notify_one();
+   }
 }
 
 void start_waking()
@@ -68,10 +76,11 @@ int rest_until_woken()
    if (plan.let_go)
       __sync_bool_compare_and_swap(&mouse_b, plan.shown, plan.real);
    int waited = 0;
-   if (plan.may_wait) {
+   if (plan.may_wait && key_latch_may_wait(&keys)) {
       woken.wait_for(guard, std::chrono::milliseconds(TICK_MS), [] { return wake_pending != 0; });
       waited = -1;
    }
+   key_latch_rest(&keys, key);
    wake_pending = 0;
    return waited;
 }

@@ -1,11 +1,12 @@
-// The pump's real rest and the game's real mouse hook, reached through Allegro's own mouse input
-// path as its driver thread reaches them, with no display and no driver.
+// The pump's real rest and the game's real mouse and keyboard hooks, reached through Allegro's own
+// mouse and keyboard input paths as its driver thread reaches them, with no display and no driver.
 #include <allegro.h>
 #include <allegro/internal/aintern.h>
 #include <cerrno>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+#include "key_latch_cases.h"
 #include "latch_cases.h"
 #include "platform/idle.h"
 
@@ -13,6 +14,9 @@ namespace {
 
 // More rests than any case leaves to count.
 constexpr int SETTLING_RESTS = 20;
+
+// Allegro reads the keyboard driver's flags as it takes a key; none is installed here.
+KEYBOARD_DRIVER no_keyboard;
 
 // What a mouse driver does for a change of its buttons: Allegro compares them with mouse_b, sets
 // it, and calls the hook.
@@ -51,6 +55,35 @@ TEST(idle, the_hook_and_the_rest_hold_quick_releases_and_stay_awake_while_the_lo
    latch_cases::play<hooked_rig>();
 }
 
+struct hooked_keys {
+   // Whatever the case before left behind: every key up, and the pump free to wait again.
+   hooked_keys()
+   {
+      for (int scancode = 1; scancode < KEY_MAX; scancode++)
+         if (key[scancode])
+            _handle_key_release(scancode);
+      int rests = 0;
+      while (rest_until_woken() == 0 && ++rests < SETTLING_RESTS) {
+      }
+      EXPECT_LT(rests, SETTLING_RESTS) << "the rests never came to wait";
+      clear_keybuf();
+   }
+
+   // The character does not matter to the latch. Whether the hook woke the pump is not seen here.
+   void event(int scancode, int pressed)
+   {
+      pressed ? _handle_key_press(0, scancode) : _handle_key_release(scancode);
+   }
+   void cleared(int scancode) { key[scancode] = 0; }
+   int rest() { return rest_until_woken(); }
+   int shown(int scancode) const { return key[scancode]; }
+};
+
+TEST(idle, the_keyboard_hook_and_the_rest_hold_a_quick_tap_until_the_loops_have_read_it)
+{
+   key_latch_cases::play<hooked_keys>();
+}
+
 }   // namespace
 
 int main(int argc, char **argv)
@@ -58,6 +91,7 @@ int main(int argc, char **argv)
    ::testing::InitGoogleTest(&argc, argv);
    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
       return 1;
+   keyboard_driver = &no_keyboard;
    start_waking();
    return RUN_ALL_TESTS();
 }
