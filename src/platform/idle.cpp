@@ -18,6 +18,8 @@
 static std::mutex wake_lock;
 static std::condition_variable woken;
 static int wake_pending = 0;
+// Only the pumping thread, which rests, writes and reads it.
+static int ran_out = 0;
 
 static button_latch latch;
 static key_latch keys;
@@ -67,6 +69,8 @@ void wake_pump()
    woken.notify_one();
 }
 
+int last_rest_ran_out() { return ran_out; }
+
 int rest_until_woken()
 {
    std::unique_lock<std::mutex> guard(wake_lock);
@@ -76,8 +80,10 @@ int rest_until_woken()
    if (plan.let_go)
       __sync_bool_compare_and_swap(&mouse_b, plan.shown, plan.real);
    int waited = 0;
+   ran_out = 0;
    if (plan.may_wait && key_latch_may_wait(&keys)) {
-      woken.wait_for(guard, std::chrono::milliseconds(TICK_MS), [] { return wake_pending != 0; });
+      if (!woken.wait_for(guard, std::chrono::milliseconds(TICK_MS), [] { return wake_pending != 0; }))
+         ran_out = -1;
       waited = -1;
    }
    key_latch_rest(&keys, key);
@@ -97,5 +103,7 @@ int rest_until_woken()
    rest(IDLE_REST_MS);
    return -1;
 }
+
+int last_rest_ran_out() { return -1; }
 
 #endif

@@ -1,5 +1,5 @@
 // Sleeping while the game has nothing to do: until the next tick, a key or a mouse event.
-// The pump's unit tests replace these three, to count the rests and wakes instead of sleeping; the
+// The pump's unit tests replace the first three, to count the rests and wakes instead of sleeping; the
 // idle tests drive the real ones through Allegro's own mouse and keyboard input.
 #pragma once
 
@@ -10,3 +10,7 @@ void wake_pump();      // ends the current or next rest; the tick calls it
 // The rest of a pump pass that did nothing: -1 when it waited for the tick or an event, 0 when it
 // returned at once, the loops still acting on a change of the buttons.
 int rest_until_woken();
+// -1 when the last rest waited out its whole tick with no wake, 0 when a wake ended it or it did
+// not wait. Only the idle tests ask: a wait a wake ended and one that ran out return alike, and
+// without this only a clock would tell a wake kept too long or lost from one taken at once.
+int last_rest_ran_out();

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 #include "key_latch_cases.h"
 #include "latch_cases.h"
@@ -53,6 +55,53 @@ struct hooked_rig {
 TEST(idle, the_hook_and_the_rest_hold_quick_releases_and_stay_awake_while_the_loops_act)
 {
    latch_cases::play<hooked_rig>();
+}
+
+// How a rest ended: at once, by a wake, or with its whole tick run out, no tick running here.
+enum rest_end { AT_ONCE, WOKEN, RAN_OUT };
+
+rest_end rest_ended()
+{
+   if (rest_until_woken() == 0)
+      return AT_ONCE;
+   return last_rest_ran_out() ? RAN_OUT : WOKEN;
+}
+
+enum wake_step_kind { WAKE, PRESS, REST };
+
+struct wake_step {
+   wake_step_kind kind;
+   rest_end end = AT_ONCE;   // for a rest
+};
+
+struct wake_case {
+   const char *name;
+   std::vector<wake_step> steps;
+};
+
+TEST(idle, a_wake_ends_the_next_rest_at_once_and_no_rest_after_that_one)
+{
+   const wake_case cases[] = {
+       {"a wake just before a rest, as the tick's, is not lost: the rest takes it at once",
+        {{WAKE}, {REST, WOKEN}, {REST, RAN_OUT}}},
+       {"a wake while the loops act on a press is taken by the rests that return at once",
+        // Else the first rest let wait again would end at once, for a wake already acted on.
+        {{PRESS}, {REST, AT_ONCE}, {WAKE}, {REST, AT_ONCE}, {REST, AT_ONCE}, {REST, RAN_OUT}}},
+   };
+   for (const wake_case &c : cases) {
+      SCOPED_TRACE(c.name);
+      hooked_rig rig;
+      int number = 0;
+      for (const wake_step &s : c.steps) {
+         SCOPED_TRACE("step " + std::to_string(++number));
+         if (s.kind == WAKE)
+            wake_pump();
+         else if (s.kind == PRESS)
+            rig.event(BUTTON_LEFT, 0);
+         else
+            EXPECT_EQ(rest_ended(), s.end);
+      }
+   }
 }
 
 struct hooked_keys {
