@@ -9,9 +9,10 @@
 
 #include <allegro.h>
 #include <gtest/gtest.h>
-#include <string>
 #include <type_traits>
 #include <vector>
+
+#include "step_cases.h"
 
 namespace key_latch_cases {
 
@@ -99,26 +100,19 @@ inline const std::vector<key_latch_case> &cases()
 // Each case on a fresh rig.
 template <typename Rig> void play()
 {
-   for (const key_latch_case &c : cases()) {
-      SCOPED_TRACE(c.name);
-      Rig rig;
-      int number = 0;
-      for (const step &s : c.steps)
-         for (int i = 0; i < s.times; i++) {
-            SCOPED_TRACE("step " + std::to_string(++number));
-            if (s.kind == REST)
-               EXPECT_EQ(rig.rest(), s.pump);
-            else if (s.kind == CLEARED)
-               rig.cleared(s.scancode);
-            else if (s.kind != LOOK) {
-               if constexpr (std::is_same_v<decltype(rig.event(0, 0)), int>)
-                  EXPECT_EQ(rig.event(s.scancode, s.kind == PRESS ? -1 : 0), s.pump);
-               else
-                  rig.event(s.scancode, s.kind == PRESS ? -1 : 0);
-            }
-            EXPECT_EQ(rig.shown(s.scancode), s.shown);
-         }
-   }
+   play_steps<Rig>(cases(), [](Rig &rig, const step &s) {
+      if (s.kind == REST)
+         EXPECT_EQ(rig.rest(), s.pump);
+      else if (s.kind == CLEARED)
+         rig.cleared(s.scancode);
+      else if (s.kind != LOOK) {
+         if constexpr (std::is_same_v<decltype(rig.event(0, 0)), int>)
+            EXPECT_EQ(rig.event(s.scancode, s.kind == PRESS ? -1 : 0), s.pump);
+         else
+            rig.event(s.scancode, s.kind == PRESS ? -1 : 0);
+      }
+      EXPECT_EQ(rig.shown(s.scancode), s.shown);
+   });
 }
 
 }   // namespace key_latch_cases

@@ -6,10 +6,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <string>
 #include <vector>
 
 #include "mouse_buttons.h"
+#include "step_cases.h"
 
 namespace latch_cases {
 
@@ -121,20 +121,13 @@ inline const std::vector<latch_case> &cases()
 // Each case on a fresh rig.
 template <typename Rig> void play()
 {
-   for (const latch_case &c : cases()) {
-      SCOPED_TRACE(c.name);
-      Rig rig;
-      int number = 0;
-      for (const step &s : c.steps)
-         for (int i = 0; i < s.times; i++) {
-            SCOPED_TRACE("step " + std::to_string(++number));
-            if (s.kind == REST)
-               EXPECT_EQ(rig.rest(), s.may_wait);
-            else
-               rig.event(s.kind == PRESS ? s.buttons : 0, s.kind == RELEASE ? s.buttons : 0);
-            EXPECT_EQ(rig.buttons(), s.shown);
-         }
-   }
+   play_steps<Rig>(cases(), [](Rig &rig, const step &s) {
+      if (s.kind == REST)
+         EXPECT_EQ(rig.rest(), s.may_wait);
+      else
+         rig.event(s.kind == PRESS ? s.buttons : 0, s.kind == RELEASE ? s.buttons : 0);
+      EXPECT_EQ(rig.buttons(), s.shown);
+   });
 }
 
 }   // namespace latch_cases
