@@ -7,6 +7,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 30
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX     ?= /usr/local
+WIN_BUILD  ?= build-win
 
 # Everything the build, the tests and the benchmarks use: the Build-Depends of debian/control
 # whatever their profile, less debhelper, with the compiler and make that every package build has.
@@ -15,13 +16,13 @@ PACKAGES = build-essential $(filter-out debhelper-compat,$(shell \
   tr ',' '\n' | awk '{ print $$1 }'))
 
 # Our own sources, for the style and static checks.
-SOURCES = $(sort $(shell find src include tools tests bench -name '*.cpp' -o -name '*.h' -o -name '*.c'))
+SOURCES = $(sort $(shell find src include tools tests bench packaging -name '*.cpp' -o -name '*.h' -o -name '*.c'))
 TIDY_SOURCES = $(filter src/%.cpp tools/%.cpp,$(SOURCES))
 PYTHON_SOURCES = $(sort $(shell find src include tools tests bench packaging debian -name '*.py'))
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all setup build play test fuzz soak lint bench install uninstall deb deb-chroot clean
+.PHONY: all setup build play test fuzz soak lint bench install uninstall deb deb-chroot windows clean
 
 all: build
 
@@ -160,5 +161,27 @@ deb-chroot:
 	$(call install_missing,debootstrap dpkg-dev blhc)
 	$(SUDO) env JOBS=$(JOBS) sh packaging/deb_chroot.sh . $(DEB_CHROOT_BUILD)
 
+# The Windows build in WIN_BUILD: the zip and the installer, with the native build's art. Allegro is
+# fetched and built there once, and again only when its build script, patches or toolchain change.
+WIN_PACKAGES = g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 nsis zip \
+  icoutils patch dpkg-dev
+WIN_ALLEGRO = $(WIN_BUILD)/allegro/lib/liballeg.a
+
+$(WIN_ALLEGRO): packaging/windows/build_allegro.sh packaging/windows/toolchain.cmake \
+    $(wildcard packaging/windows/patches/*.patch)
+	sh packaging/windows/build_allegro.sh $(WIN_BUILD) $(JOBS)
+
+$(WIN_BUILD)/Makefile:
+	cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/packaging/windows/toolchain.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DMINES_WINDOWS_ALLEGRO=$(abspath $(WIN_BUILD))/allegro \
+	  -DMINES_NATIVE_BUILD=$(abspath $(BUILD))
+
+# Allegro and the configuration wait for the packages, so they are made in order here.
+windows: setup $(BUILD)/Makefile
+	$(call install_missing,$(WIN_PACKAGES))
+	cmake --build $(BUILD) -j $(JOBS) --target game_dat
+	$(MAKE) --no-print-directory $(WIN_ALLEGRO) $(WIN_BUILD)/Makefile
+	cmake --build $(WIN_BUILD) -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD) $(WIN_BUILD)
