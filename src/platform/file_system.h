@@ -1,9 +1,10 @@
 // What the game needs of the file system beyond the C library: a file replaced whole, never
 // half-written, a lock that two processes writing it take in turn, and a path with its links
-// resolved. Unix does it with links, modes, exclusive creation, a flush to the disk and flock;
-// elsewhere the file is simply rewritten in place, with no lock.
+// resolved. POSIX does it with links, modes, exclusive creation, a flush to the disk and flock;
+// Windows with exclusive creation, a flush to the disk, ReplaceFileW and a named mutex.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 
 constexpr int FILE_PATH_BYTES = 1024;
@@ -28,7 +29,7 @@ int replacement_refused(const char *name);
 // An exclusive lock between processes on the folder that holds a file, its links resolved: the
 // folder outlives the rename that replaces the file, so every writer of the file meets it.
 struct folder_lock {
-   int fd;   // -1 while none is held
+   intptr_t handle;   // the folder's descriptor, or on Windows the mutex's handle; -1 while none is held
 };
 
 // -1 once this lock is held; 0 when it cannot be had within a second or so, or on this system.

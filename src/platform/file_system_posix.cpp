@@ -1,12 +1,8 @@
 #include "platform/file_system.h"
 
-#include <allegro.h>
 #include <cerrno>
-#include <cstring>
-
-#ifdef ALLEGRO_UNIX
-
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -179,7 +175,7 @@ int replacement_refused(const char *name)
 
 int lock_folder_of(folder_lock *lock, const char *name)
 {
-   lock->fd = -1;
+   lock->handle = -1;
    char folder[FILE_PATH_BYTES];
    if (!copy_path(folder, name, FILE_PATH_BYTES))
       return 0;
@@ -195,7 +191,7 @@ int lock_folder_of(folder_lock *lock, const char *name)
          nanosleep(&pause, nullptr);
       }
       if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
-         lock->fd = fd;
+         lock->handle = fd;
          return -1;
       }
       if (errno != EWOULDBLOCK && errno != EINTR)
@@ -207,46 +203,7 @@ int lock_folder_of(folder_lock *lock, const char *name)
 
 void unlock_folder(folder_lock *lock)
 {
-   if (lock->fd >= 0)
-      close(lock->fd);
-   lock->fd = -1;
+   if (lock->handle >= 0)
+      close(static_cast<int>(lock->handle));
+   lock->handle = -1;
 }
-
-#else
-
-void resolve_links(char *, int) {}
-
-int replacement_refused(const char *) { return 0; }
-
-int lock_folder_of(folder_lock *lock, const char *)
-{
-   lock->fd = -1;
-   return 0;
-}
-
-void unlock_folder(folder_lock *lock) { lock->fd = -1; }
-
-int begin_replacement(file_replacement *replacement, const char *name)
-{
-   replacement->temporary[0] = '\0';
-   replacement->error = 0;
-   strncpy(replacement->target, name, FILE_PATH_BYTES - 1);
-   replacement->target[FILE_PATH_BYTES - 1] = '\0';
-   replacement->file = fopen(name, "wt");
-   if (!replacement->file)
-      replacement->error = errno;
-   return replacement->file ? -1 : 0;
-}
-
-int finish_replacement(file_replacement *replacement, int written)
-{
-   int whole = written && fflush(replacement->file) == 0;
-   if (!whole)
-      replacement->error = errno != 0 ? errno : EIO;
-   whole = (fclose(replacement->file) == 0) && whole;
-   if (!whole && replacement->error == 0)
-      replacement->error = errno != 0 ? errno : EIO;
-   return whole ? -1 : 0;
-}
-
-#endif
