@@ -17,7 +17,8 @@ PACKAGES = build-essential $(filter-out debhelper-compat,$(shell \
 
 # Our own sources, for the style and static checks.
 SOURCES = $(sort $(shell find src include tools tests bench packaging -name '*.cpp' -o -name '*.h' -o -name '*.c'))
-TIDY_SOURCES = $(filter src/%.cpp tools/%.cpp,$(SOURCES))
+# The Windows files are checked by their own compiler in the cross build.
+TIDY_SOURCES = $(filter-out %_windows.cpp,$(filter src/%.cpp tools/%.cpp,$(SOURCES)))
 PYTHON_SOURCES = $(sort $(shell find src include tools tests bench packaging debian -name '*.py'))
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
