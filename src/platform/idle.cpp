@@ -6,7 +6,7 @@
 #include "platform/button_latch.h"
 #include "platform/key_latch.h"
 
-#if defined(ALLEGRO_UNIX) && defined(ALLEGRO_MULTITHREADED)
+#ifdef ALLEGRO_MULTITHREADED
 
 #include <allegro/internal/aintern.h>
 #include <chrono>
