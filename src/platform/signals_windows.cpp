@@ -16,16 +16,32 @@ static constexpr DWORD SESSION_END_WAIT_MS = 5000;
 // What the message hook returns to let Allegro's own handling of the message follow.
 static constexpr int PASS_ON = 1;
 
+// While it waits, the window thread answers what the program's own thread sends it: Allegro's
+// close-down asks its window thread to act before the window closes.
+static void wait_for_release()
+{
+   DWORD start = GetTickCount();
+   for (;;) {
+      DWORD waited = GetTickCount() - start;
+      if (waited >= SESSION_END_WAIT_MS ||
+          MsgWaitForMultipleObjects(1, &released, FALSE, SESSION_END_WAIT_MS - waited, QS_SENDMESSAGE) !=
+              WAIT_OBJECT_0 + 1)
+         return;
+      MSG message;
+      PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+   }
+}
+
 static int session_message(HWND, UINT message, WPARAM ending, LPARAM, int *)
 {
    if (message == WM_ENDSESSION && ending) {
       signalled = 1;
-      WaitForSingleObject(released, SESSION_END_WAIT_MS);
+      wait_for_release();
    }
    return PASS_ON;
 }
 
-// The first of Allegro's own clean-ups, which run after the game's and before its window closes.
+// One of Allegro's own clean-ups, which run after the game's and before its window closes.
 static void release_session() { SetEvent(released); }
 
 void catch_end_signals()
