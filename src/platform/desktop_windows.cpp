@@ -3,8 +3,8 @@
 #include <allegro.h>
 #include <cstdio>
 
-// Windows takes the window's icon from the program's resources, and Allegro keeps one window
-// through every mode set, where the desktop leaves it.
+// Windows takes the window's icon from the program's resources. Allegro keeps one window through
+// every mode set and places it itself, centred where the last one stood.
 void prepare_window() {}
 void note_window_place() {}
 void restore_window_place() {}
