@@ -57,6 +57,15 @@ static int failed(file_replacement *replacement, int error)
    return 0;
 }
 
+// Why a file that exists is no file to replace, an errno value; 0 when it is one. A rename would
+// replace a write-protected file all the same, so its mode is asked.
+static int refusal_of(const struct stat &old)
+{
+   if (S_ISDIR(old.st_mode))
+      return EISDIR;
+   return (!S_ISREG(old.st_mode) || (old.st_mode & WRITE_BITS) == 0) ? EACCES : 0;
+}
+
 int begin_replacement(file_replacement *replacement, const char *name)
 {
    replacement->file = nullptr;
@@ -67,11 +76,8 @@ int begin_replacement(file_replacement *replacement, const char *name)
 
    struct stat old;
    int exists = stat(name, &old) == 0 ? -1 : 0;
-   if (exists && S_ISDIR(old.st_mode))
-      return failed(replacement, EISDIR);
-   // A rename would replace a write-protected file all the same.
-   if (exists && (!S_ISREG(old.st_mode) || (old.st_mode & WRITE_BITS) == 0))
-      return failed(replacement, EACCES);
+   if (exists && refusal_of(old))
+      return failed(replacement, refusal_of(old));
 
    int fd = -1;
    struct stat link;
@@ -151,10 +157,8 @@ int replacement_refused(const char *name)
 
    struct stat old;
    int exists = stat(name, &old) == 0 ? -1 : 0;
-   if (exists && S_ISDIR(old.st_mode))
-      return EISDIR;
-   if (exists && (!S_ISREG(old.st_mode) || (old.st_mode & WRITE_BITS) == 0))
-      return EACCES;
+   if (exists && refusal_of(old))
+      return refusal_of(old);
    struct stat link;
    // Written through, a link to nothing makes the file where it points: only the save finds out.
    if (!exists && lstat(name, &link) == 0)
