@@ -1,4 +1,5 @@
 #include "platform/file_system.h"
+#include "platform/file_system_steps.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -16,14 +17,6 @@ static constexpr mode_t PERMISSION_BITS = 0777;
 static constexpr mode_t WRITE_BITS = S_IWUSR | S_IWGRP | S_IWOTH;
 static constexpr int LOCK_ATTEMPTS = 100;         // a second in all: a save waits no longer
 static constexpr long LOCK_RETRY_NS = 10000000;   // 10 ms between attempts
-
-static int copy_path(char *to, const char *from, int size)
-{
-   if (static_cast<int>(strlen(from)) >= size)
-      return 0;
-   strcpy(to, from);
-   return -1;
-}
 
 void resolve_links(char *path, int size)
 {
@@ -49,12 +42,6 @@ static int create_beside(const char *target, char *temporary, mode_t mode)
    }
    temporary[0] = '\0';
    return -1;
-}
-
-static int failed(file_replacement *replacement, int error)
-{
-   replacement->error = error;
-   return 0;
 }
 
 // Why a file that exists is no file to replace, an errno value; 0 when it is one. A rename would
@@ -107,34 +94,16 @@ int begin_replacement(file_replacement *replacement, const char *name)
    return -1;
 }
 
-// The first failure of a step is the one kept.
-static int step(file_replacement *replacement, int succeeded)
+int cut_where_written(FILE *f) { return ftruncate(fileno(f), ftello(f)) == 0 ? -1 : 0; }
+
+int flush_to_disk(FILE *f) { return fsync(fileno(f)) == 0 ? -1 : 0; }
+
+int put_in_place(file_replacement *replacement)
 {
-   if (!succeeded && replacement->error == 0)
-      replacement->error = errno != 0 ? errno : EIO;
-   return succeeded ? -1 : 0;
+   return rename(replacement->temporary, replacement->target) == 0 ? -1 : 0;
 }
 
-int finish_replacement(file_replacement *replacement, int written)
-{
-   FILE *f = replacement->file;
-   int in_place = replacement->temporary[0] == '\0' ? -1 : 0;
-
-   int whole = step(replacement, written) && step(replacement, fflush(f) == 0);
-   // Rewritten in place, the file keeps none of the old content past the new.
-   if (in_place)
-      whole = whole && step(replacement, ftruncate(fileno(f), ftello(f)) == 0);
-   // On the disk before the rename, so a crash never leaves an empty file in place of the old one.
-   whole = whole && step(replacement, fsync(fileno(f)) == 0);
-   whole = step(replacement, fclose(f) == 0) && whole;
-
-   if (!in_place &&
-       (!whole || !step(replacement, rename(replacement->temporary, replacement->target) == 0))) {
-      unlink(replacement->temporary);
-      whole = 0;
-   }
-   return whole ? -1 : 0;
-}
+void remove_temporary(const file_replacement *replacement) { unlink(replacement->temporary); }
 
 // The folder part of `path` in place: "." for a bare name, "/" for a file at the root.
 static void keep_folder(char *path)

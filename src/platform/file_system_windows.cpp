@@ -1,4 +1,5 @@
 #include "platform/file_system.h"
+#include "platform/file_system_steps.h"
 
 #include <cerrno>
 #include <cstring>
@@ -44,14 +45,6 @@ static int errno_of(DWORD windows)
       if (match.windows == windows)
          return match.error;
    return EIO;
-}
-
-static int copy_path(char *to, const char *from, int size)
-{
-   if (static_cast<int>(strlen(from)) >= size)
-      return 0;
-   strcpy(to, from);
-   return -1;
 }
 
 // Allegro's paths are UTF-8; Windows' wide calls take every name a folder may hold.
@@ -115,17 +108,11 @@ static HANDLE create_beside(const char *target, char *temporary)
    return INVALID_HANDLE_VALUE;
 }
 
-static void remove_temporary(const file_replacement *replacement)
+void remove_temporary(const file_replacement *replacement)
 {
    wchar_t wide[FILE_PATH_BYTES];
    if (replacement->temporary[0] && widen(replacement->temporary, wide))
       DeleteFileW(wide);
-}
-
-static int failed(file_replacement *replacement, int error)
-{
-   replacement->error = error;
-   return 0;
 }
 
 int begin_replacement(file_replacement *replacement, const char *name)
@@ -176,15 +163,7 @@ int begin_replacement(file_replacement *replacement, const char *name)
    return -1;
 }
 
-// The first failure of a step is the one kept.
-static int step(file_replacement *replacement, int succeeded)
-{
-   if (!succeeded && replacement->error == 0)
-      replacement->error = errno != 0 ? errno : EIO;
-   return succeeded ? -1 : 0;
-}
-
-static int put_in_place(file_replacement *replacement)
+int put_in_place(file_replacement *replacement)
 {
    wchar_t temporary[FILE_PATH_BYTES];
    wchar_t target[FILE_PATH_BYTES];
@@ -202,25 +181,9 @@ static int put_in_place(file_replacement *replacement)
    return done ? -1 : 0;
 }
 
-int finish_replacement(file_replacement *replacement, int written)
-{
-   FILE *f = replacement->file;
-   int in_place = replacement->temporary[0] == '\0' ? -1 : 0;
+int cut_where_written(FILE *f) { return _chsize_s(_fileno(f), _ftelli64(f)) == 0 ? -1 : 0; }
 
-   int whole = step(replacement, written) && step(replacement, fflush(f) == 0);
-   // Rewritten in place, the file keeps none of the old content past the new.
-   if (in_place)
-      whole = whole && step(replacement, _chsize_s(_fileno(f), _ftelli64(f)) == 0);
-   // On the disk before the replacement, so a crash never leaves an empty file in place of the old one.
-   whole = whole && step(replacement, _commit(_fileno(f)) == 0);
-   whole = step(replacement, fclose(f) == 0) && whole;
-
-   if (!in_place && (!whole || !step(replacement, put_in_place(replacement)))) {
-      remove_temporary(replacement);
-      whole = 0;
-   }
-   return whole ? -1 : 0;
-}
+int flush_to_disk(FILE *f) { return _commit(_fileno(f)) == 0 ? -1 : 0; }
 
 // The folder part of `path` in place: "." for a bare name, the drive's root for a file at it.
 static void keep_folder(char *path)
