@@ -15,8 +15,9 @@ static constexpr mode_t NEW_FILE_MODE = 0666;   // before the umask, as fopen ma
 static constexpr mode_t PRIVATE_MODE = 0600;    // until the old file's mode is copied
 static constexpr mode_t PERMISSION_BITS = 0777;
 static constexpr mode_t WRITE_BITS = S_IWUSR | S_IWGRP | S_IWOTH;
-static constexpr int LOCK_ATTEMPTS = 100;         // a second in all: a save waits no longer
-static constexpr long LOCK_RETRY_NS = 10000000;   // 10 ms between attempts
+static constexpr long NS_PER_MS = 1000000;
+static constexpr int LOCK_RETRY_MS = 10;   // between attempts
+static constexpr int LOCK_ATTEMPTS = LOCK_WAIT_MS / LOCK_RETRY_MS;
 
 void resolve_links(char *path, int size)
 {
@@ -160,7 +161,7 @@ int lock_folder_of(folder_lock *lock, const char *name)
       return 0;
    for (int attempt = 0; attempt < LOCK_ATTEMPTS; attempt++) {
       if (attempt > 0) {
-         timespec pause = {0, LOCK_RETRY_NS};
+         timespec pause = {0, LOCK_RETRY_MS * NS_PER_MS};
          nanosleep(&pause, nullptr);
       }
       if (flock(fd, LOCK_EX | LOCK_NB) == 0) {

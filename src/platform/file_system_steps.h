@@ -7,6 +7,8 @@
 
 #include "platform/file_system.h"
 
+constexpr int LOCK_WAIT_MS = 1000;   // a save waits no longer for another copy's lock
+
 int copy_path(char *to, const char *from, int size);    // -1 when `from` fits in `size` bytes
 int failed(file_replacement *replacement, int error);   // notes why, and gives 0
 

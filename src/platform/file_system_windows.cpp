@@ -7,9 +7,8 @@
 #include <io.h>
 #include <windows.h>
 
-static constexpr int NAME_ATTEMPTS = 8;       // names tried before the file is rewritten in place
-static constexpr DWORD LOCK_WAIT_MS = 1000;   // a save waits no longer for another copy's
-static constexpr int LOCK_NAME_CHARS = 64;    // the namespace, the prefix and sixteen hex digits
+static constexpr int NAME_ATTEMPTS = 8;      // names tried before the file is rewritten in place
+static constexpr int LOCK_NAME_CHARS = 64;   // the namespace, the prefix and sixteen hex digits
 // FNV-1a, 64 bits: a folder's path longer than a mutex's name may be is named by its hash.
 static constexpr unsigned long long HASH_BASIS = 14695981039346656037ULL;
 static constexpr unsigned long long HASH_PRIME = 1099511628211ULL;

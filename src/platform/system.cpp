@@ -19,8 +19,10 @@ static constexpr int MESSAGE_BYTES = 2048;
 
 void at_exit(void (*func)(), int run_on_error)
 {
-   if (clean_up_count < MOST_CLEAN_UPS)
-      clean_ups[clean_up_count++] = {func, run_on_error};
+   // Every registration is made at start-up, so a table too small shows the first time it runs.
+   if (clean_up_count == MOST_CLEAN_UPS)
+      fatal_error(EXIT_FAILURE, TO_ERROR_STREAM, "More than %d clean-ups registered\n", MOST_CLEAN_UPS);
+   clean_ups[clean_up_count++] = {func, run_on_error};
 }
 
 // Each runs once, even if it ends the program itself on the way.

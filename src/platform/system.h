@@ -2,7 +2,8 @@
 #pragma once
 
 // Runs `func` when the program ends through end_program, the last registered first; with
-// `run_on_error` (-1) also before a fatal message.
+// `run_on_error` (-1) also before a fatal message. A registration past the few the table holds
+// ends the program there, with a fatal message.
 void at_exit(void (*func)(), int run_on_error);
 
 // Every registered clean-up, then the end of the program with `status`.

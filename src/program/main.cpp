@@ -56,7 +56,8 @@ int main(int, char **)
       fatal_error(EXIT_NO_BACK_BUFFER, TO_TEXT_SCREEN, "Not enough video memory\n");
    clear_bitmap(back_buffer);
 
-   // An end signal, or a screen that can no longer be shown, still saves and releases what is here.
+   // Every end from here runs these, the last first: the player's and an end signal's save and
+   // release what is here; a screen that can no longer be shown still saves.
    at_exit(shut_down, 0);
    at_exit(save_settings, -1);
    at_exit(keep_record_being_taken, 0);
@@ -66,8 +67,6 @@ int main(int, char **)
    install_int(tick_callback, TICK_MS);
    start_first_game();
    run_main_loop();
-
-   shut_down();
-   return 0;
+   end_program(0);
 }
 END_OF_MAIN()

@@ -1,6 +1,5 @@
 #include "program/main_loop.h"
 
-#include "config/settings.h"
 #include "frame/frame.h"
 #include "frame/keys.h"
 #include "game_state.h"
@@ -16,8 +15,6 @@ void run_main_loop()
       dispatch_pointer();
       pump_frame();
    }
-
-   save_settings();
 }
 
 void close_button_callback() { quit_requested = -1; }

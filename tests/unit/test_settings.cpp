@@ -1,5 +1,4 @@
 #include <cerrno>
-#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstring>
@@ -69,6 +68,25 @@ static void note_lock(const char *at)
 {
    if (watch_lock)
       lock_states.push_back(std::string(at) + (folder_locked(watched_folder.c_str()) ? " locked" : " free"));
+}
+
+// While set, the pauses between tries of a lock are counted, not slept, and the lock that
+// `lock_holder` holds is let go after `let_go_after` of them.
+static int watch_pauses = 0;
+static int pauses = 0;
+static long long paused_ns = 0;
+static int lock_holder = -1;
+static int let_go_after = -1;
+
+extern "C" int nanosleep(const timespec *pause, timespec *left)
+{
+   static auto real = next_definition<int (*)(const timespec *, timespec *)>("nanosleep");
+   if (!watch_pauses)
+      return real(pause, left);
+   paused_ns += pause->tv_sec * 1000000000LL + pause->tv_nsec;
+   if (++pauses == let_go_after)
+      flock(lock_holder, LOCK_UN);
+   return 0;
 }
 
 extern "C" FILE *fopen(const char *path, const char *mode)
@@ -654,19 +672,36 @@ TEST_F(settings_file, the_save_holds_the_folder_lock_from_its_read_to_its_rename
    std::filesystem::remove_all("dotfiles");
 }
 
+// Another copy's lock is taken the moment it is let go; held for good, the save goes on without it
+// after about a second rather than lose the player's changes.
 TEST_F(settings_file, a_lock_held_elsewhere_delays_the_save_a_moment_and_loses_nothing)
 {
-   write_file("game.cfg", "old\n");
-   apply(bea);
-   int fd = open(".", O_RDONLY | O_DIRECTORY);
-   ASSERT_EQ(flock(fd, LOCK_EX), 0);
-   auto started = std::chrono::steady_clock::now();
-   save_settings();
-   auto waited = std::chrono::steady_clock::now() - started;
-   close(fd);
-   EXPECT_EQ(read_file("game.cfg"), cfg_text(bea));
-   EXPECT_GE(waited, std::chrono::milliseconds(500)) << "the save never tried the lock";
-   EXPECT_LT(waited, std::chrono::seconds(3));
+   constexpr long long MS = 1000000;
+   for (int let_go : {3, -1}) {
+      SCOPED_TRACE(let_go > 0 ? "let go after three pauses" : "held throughout");
+      write_file("game.cfg", "old\n");
+      apply(bea);
+      lock_holder = open(".", O_RDONLY | O_DIRECTORY);
+      ASSERT_EQ(flock(lock_holder, LOCK_EX), 0);
+      let_go_after = let_go;
+      pauses = 0;
+      paused_ns = 0;
+      lock_states.clear();
+      watch_pauses = watch_lock = 1;
+      save_settings();
+      watch_pauses = watch_lock = 0;
+      close(lock_holder);
+      EXPECT_EQ(read_file("game.cfg"), cfg_text(bea));
+      if (let_go > 0) {
+         EXPECT_EQ(pauses, let_go) << "the lock was not tried again right after a pause";
+         EXPECT_EQ(lock_states, (std::vector<std::string>{"read locked", "rename locked"}))
+             << "the save went on without the lock it could have had";
+      }
+      else {
+         EXPECT_GE(paused_ns, 900 * MS) << "the save gave up on the lock too soon";
+         EXPECT_LE(paused_ns, 1000 * MS) << "the save waited too long for the lock";
+      }
+   }
 }
 
 // Umasks keep the group's rights or none, so each mode below tells where it came from.
