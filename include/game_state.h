@@ -15,7 +15,7 @@ inline int prev_screen_h;   // mode height to fall back to
 inline int rows;         // cells in a column of the field
 inline int cols;         // cells in a row of the field
 inline int mine_total;   // mines on the field
-inline int level;        // 0 custom, 1 beginner, 2 intermediate, 3 expert
+inline int level;        // LEVEL_CUSTOM or a preset level's number (levels.h)
 
 inline int game_lost;        // -1 once a mine exploded
 inline int game_won;         // -1 once every safe cell is open

@@ -60,17 +60,24 @@ struct game_menu_row {
    int first_run;   // -1 for the screen mode a first run opens with
 };
 
+// A preset level's row, labelled with its name.
+constexpr game_menu_row level_menu_row(box hit, box lit, int check_y, const preset_level &preset)
+{
+   return {{hit, lit, preset.name}, LEVEL_COMMAND, check_y, preset.level, 0, 0, 0, 0, 0};
+}
+
 // Counts as inside the open game menu: it reaches five rows below the picture.
 constexpr box GAME_MENU_AREA = {0, MENU_BAR_H, 89, 174};
 
 // In command order. The first row is hit only where it is lit, the others up to the box's edge.
+// A level row takes its label and level from the preset's row in levels.h.
 // clang-format off
 constexpr std::array<game_menu_row, 10> game_menu_rows = {{
  // {hit,                 lit,                 label},         command,            check_y,  level,               mode,       most cells
     {{{0, 17, 86, 29},   {0, 17, 86, 29},   "New"},          NEW_GAME_COMMAND,   NO_CHECK, 0,                   0,    0,    0,  0,  0},
-    {{{0, 32, 89, 46},   {0, 32, 86, 46},   "Beginner"},     LEVEL_COMMAND,      34,       LEVEL_BEGINNER,      0,    0,    0,  0,  0},
-    {{{0, 47, 89, 61},   {0, 47, 86, 61},   "Intermediate"}, LEVEL_COMMAND,      49,       LEVEL_INTERMEDIATE,  0,    0,    0,  0,  0},
-    {{{0, 62, 89, 76},   {0, 62, 86, 76},   "Expert"},       LEVEL_COMMAND,      64,       LEVEL_EXPERT,        0,    0,    0,  0,  0},
+    level_menu_row({0, 32, 89, 46}, {0, 32, 86, 46}, 34, preset_of(LEVEL_BEGINNER)),
+    level_menu_row({0, 47, 89, 61}, {0, 47, 86, 61}, 49, preset_of(LEVEL_INTERMEDIATE)),
+    level_menu_row({0, 62, 89, 76}, {0, 62, 86, 76}, 64, preset_of(LEVEL_EXPERT)),
     {{{0, 77, 89, 89},   {0, 77, 86, 89},   "Custom..."},    CUSTOM_COMMAND,     79,       LEVEL_CUSTOM,        0,    0,    0,  0,  0},
     {{{0, 92, 89, 105},  {0, 92, 86, 105},  nullptr},        MODE_COMMAND,       94,       0,                   640,  480,  31, 21, 0},
     {{{0, 106, 89, 120}, {0, 106, 86, 120}, nullptr},        MODE_COMMAND,       109,      0,                   800,  600,  39, 27, -1},
@@ -164,17 +171,30 @@ constexpr int FEWEST_CELLS_A_SIDE = 7;
 constexpr int MOST_COLS = widest_mode().most_cols;
 constexpr int MOST_ROWS = widest_mode().most_rows;
 
+// A preset field is one the custom dialog could make on every screen, so each screen shows it whole.
+constexpr int presets_fit_every_mode()
+{
+   for (const preset_level &preset : preset_levels)
+      for (const game_menu_row &r : game_menu_rows)
+         if (is_mode_row(r) && (preset.cols < FEWEST_CELLS_A_SIDE || preset.rows < FEWEST_CELLS_A_SIDE ||
+                                preset.cols > r.most_cols || preset.rows > r.most_rows || preset.mines < 1 ||
+                                preset.mines > preset.cols * preset.rows))
+            return 0;
+   return -1;
+}
+static_assert(presets_fit_every_mode(), "every screen mode shows every preset field whole");
+
 // Best-times dialog: one record line a level, which the background labels with the level's name.
 struct record_line {
    int y;
-   const char *level;
+   int level;
 };
 
 constexpr int RECORD_LINE_X = 110;
 constexpr std::array<record_line, RECORD_COUNT> record_lines = {{
-    {38, "Beginner"},
-    {63, "Intermediate"},
-    {86, "Expert"},
+    {38, LEVEL_BEGINNER},
+    {63, LEVEL_INTERMEDIATE},
+    {86, LEVEL_EXPERT},
 }};
 
 // Every line covers the same 24 character cells, so a reprint wipes the one before.

@@ -5,6 +5,7 @@
 #include "art_kit.h"
 #include "art_palette.h"
 #include "layout.h"
+#include "levels.h"
 #include "pixel_font.h"
 
 static constexpr int GAME_CHAR_W = 8;   // the game prints its texts in Allegro's 8 x 8 font
@@ -47,7 +48,7 @@ void draw_best_times_dialog(BITMAP *bmp)
 {
    window_picture(bmp, "Best times");
    for (const record_line &line : record_lines) {
-      draw_label(bmp, RECORD_LABEL_X, line.y, ART_INK, line.level);
+      draw_label(bmp, RECORD_LABEL_X, line.y, ART_INK, preset_of(line.level).name);
       sunken_box(bmp, RECORD_LINE_X - TEXT_MARGIN * 2, line.y - TEXT_MARGIN,
                  RECORD_LINE_X + RECORD_LINE_CHARS * GAME_CHAR_W - 1 + TEXT_MARGIN * 2,
                  line.y + GAME_CHAR_H - 1 + TEXT_MARGIN, COL_BLACK);

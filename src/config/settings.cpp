@@ -6,6 +6,7 @@
 
 #include "game_state.h"
 #include "layout.h"
+#include "levels.h"
 #include "platform/file_system.h"
 
 struct record {
@@ -13,7 +14,7 @@ struct record {
    char name[NAME_CHARS + 1];
 };
 
-// The twelve values of game.cfg, apart from the globals they come from.
+// The values of game.cfg, apart from the globals they come from.
 struct settings_values {
    int screen_w, screen_h;
    int cols, rows, mine_total, level;
@@ -81,7 +82,7 @@ static void keep_in_range(settings_values *v)
    v->cols = clamp(v->cols, FEWEST_CELLS_A_SIDE, MOST_COLS);
    v->rows = clamp(v->rows, FEWEST_CELLS_A_SIDE, MOST_ROWS);
    v->mine_total = clamp(v->mine_total, 1, v->rows * v->cols);
-   if (v->level < LEVEL_CUSTOM || v->level > LEVEL_EXPERT)
+   if (v->level != LEVEL_CUSTOM && !is_preset_level(v->level))
       v->level = LEVEL_BEGINNER;
    for (record &r : v->records) {
       if (r.time < 0 || r.time > NEUTRAL_TIME) {

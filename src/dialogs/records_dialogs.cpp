@@ -1,13 +1,15 @@
 #include "dialogs/records_dialogs.h"
 
-#include <array>
+#include <cctype>
 #include <cstring>
+#include <string>
 
 #include "config/settings.h"
 #include "frame/frame.h"
 #include "game_state.h"
 #include "geometry.h"
 #include "layout.h"
+#include "levels.h"
 #include "mouse_buttons.h"
 #include "resources.h"
 #include "view/draw.h"
@@ -40,7 +42,29 @@ static constexpr int NEW_RECORD_FROM_CENTRE_Y = 50;
 
 static constexpr int CHAR_MASK = 0xff;   // readkey() keeps the character in its low byte
 
-static constexpr std::array<const char *, RECORD_COUNT> level_names = {"beginner", "intermediate", "expert"};
+static constexpr size_t chars(const char *text) { return std::char_traits<char>::length(text); }
+
+// The message's second line names the level mid-sentence, in small letters.
+static constexpr const char *LEVEL_LINE_FORMAT = "the %s level.";
+static constexpr size_t MOST_LEVEL_NAME_CHARS =
+    NEW_RECORD_MESSAGE_CHARS - (chars(LEVEL_LINE_FORMAT) - chars("%s"));
+
+static constexpr int names_fit_the_line()
+{
+   for (const preset_level &preset : preset_levels)
+      if (chars(preset.name) > MOST_LEVEL_NAME_CHARS)
+         return 0;
+   return -1;
+}
+static_assert(names_fit_the_line(), "every level's name fits the message's line");
+
+static void small_letters(const char *name, char *out)
+{
+   size_t i = 0;
+   for (; name[i] != '\0'; i++)
+      out[i] = static_cast<char>(tolower(static_cast<unsigned char>(name[i])));
+   out[i] = '\0';
+}
 
 static void draw_button(const picture_button &b, int index, int x, int y)
 {
@@ -68,9 +92,9 @@ static int hold_button(const picture_button &b, int x, int y)
 
 static void print_record_lines(int x, int y)
 {
-   for (int i = 0; i < RECORD_COUNT; i++)
-      textprintf_ex(back_buffer, font, x + RECORD_LINE_X, y + record_lines[i].y, COL_DIALOG_TEXT, COL_BLACK,
-                    RECORD_LINE_FORMAT, best_time[i], best_name[i]);
+   for (const record_line &line : record_lines)
+      textprintf_ex(back_buffer, font, x + RECORD_LINE_X, y + line.y, COL_DIALOG_TEXT, COL_BLACK,
+                    RECORD_LINE_FORMAT, best_time[line.level - 1], best_name[line.level - 1]);
 }
 
 void best_times_dialog()
@@ -108,7 +132,8 @@ void best_times_dialog()
 
 int new_record_dialog(char *name)
 {
-   const char *level_name = level_names[level - 1];
+   char level_name[MOST_LEVEL_NAME_CHARS + 1];
+   small_letters(preset_of(level).name, level_name);
    int x = screen_w / 2 - NEW_RECORD_FROM_CENTRE_X;
    int y = screen_h / 2 - NEW_RECORD_FROM_CENTRE_Y;
 
@@ -118,7 +143,7 @@ int new_record_dialog(char *name)
       textout_ex(back_buffer, font, "You have the fastest time for", x + NEW_RECORD_MESSAGE_X,
                  y + new_record_message_y[0], COL_DIALOG_TEXT, COL_BLACK);
       textprintf_ex(back_buffer, font, x + NEW_RECORD_MESSAGE_X, y + new_record_message_y[1], COL_DIALOG_TEXT,
-                    COL_BLACK, "the %s level.", level_name);
+                    COL_BLACK, LEVEL_LINE_FORMAT, level_name);
       textout_ex(back_buffer, font, "Please type your name.", x + NEW_RECORD_MESSAGE_X,
                  y + new_record_message_y[2], COL_DIALOG_TEXT, COL_BLACK);
    });

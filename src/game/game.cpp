@@ -1,6 +1,5 @@
 #include "game/game.h"
 
-#include <array>
 #include <cstring>
 
 #include "board/board.h"
@@ -11,31 +10,19 @@
 #include "frame/frame.h"
 #include "game_state.h"
 #include "geometry.h"
+#include "levels.h"
 #include "mouse_buttons.h"
 #include "platform/video.h"
 #include "resources.h"
 #include "view/draw.h"
 #include "view/field.h"
 
-struct level_preset {
-   int rows, cols, mines;
-};
-
-// Indexed by level - 1.
-static constexpr std::array<level_preset, RECORD_COUNT> presets = {{
-    {8, 8, 10},
-    {16, 16, 40},
-    {16, 30, 99},
-}};
-
-static int on_preset_level() { return (level >= LEVEL_BEGINNER && level <= LEVEL_EXPERT) ? -1 : 0; }
-
 void start_field()
 {
-   if (on_preset_level()) {
-      const level_preset &preset = presets[level - 1];
-      rows = preset.rows;
+   if (is_preset_level(level)) {
+      const preset_level &preset = preset_of(level);
       cols = preset.cols;
+      rows = preset.rows;
       mine_total = preset.mines;
    }
    mines_left = mine_total;
@@ -120,7 +107,7 @@ void redraw_field()
              return;
           game_won = -1;
           draw_picture(OBJ_FACE_WON, face_x(), FACE_Y);
-          if (on_preset_level() && beats_record())
+          if (is_preset_level(level) && beats_record())
              take_record();
        },
        back_buffer);
