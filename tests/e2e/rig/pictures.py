@@ -86,3 +86,19 @@ def closest(shot, name, x, y, part=None, masked=False, among=None):
     size = (picture(name).width, picture(name).height)
     among = among or [other for other, p in pictures().items() if (p.width, p.height) == size]
     return min(among, key=lambda other: len(mismatches(shot, other, x, y, part, masked)))
+
+
+# Allegro's own pointer, which the game shows drawn into its picture where Allegro reckons the
+# pointer stands: 1 white, 2 black, anything else not drawn. Its hot spot is one pixel in from
+# its top left corner.
+POINTER_ARROW = (
+    "22", "212", "2112", "21112", "211112", "2111112", "21111112", "211111112", "2111111112",
+    "211111222", "2112112", "212.2112", ".2..2112", ".....2112", ".....2112", "......22")
+POINTER_HOT_SPOT = 1
+
+
+def pointer_pixels():
+    """The drawn pixels of the pointer from its hot spot: (dx, dy, 1 or 2)."""
+    return [(dx - POINTER_HOT_SPOT, dy - POINTER_HOT_SPOT, int(value))
+            for dy, row in enumerate(POINTER_ARROW) for dx, value in enumerate(row)
+            if value in "12"]

@@ -11,7 +11,8 @@ KEY_ANSWER = 2.0  # seconds for a typed key to show in a dialog before it counts
 POLL = 0.005
 # After a mode set Allegro follows the pointer by its own reckoning for 25 passes of its input
 # thread (about a quarter of a second), then puts the X pointer where that reckoning ended: a move
-# made meanwhile can be undone. The rig makes no move that soon after the game set its mode.
+# made meanwhile can be undone. The rig makes no move that soon after the game set its mode, unless
+# the game draws its pointer at the move, which is where Allegro's reckoning ends then.
 POINTER_SETTLE = 1.0
 
 

@@ -13,7 +13,7 @@ import time
 from rig import bmp, model, pictures
 from rig.paths import Paths
 from rig.polling import (CONDITION_TIMEOUT, EXIT_TIMEOUT, KEY_ANSWER, KEY_RETRY, MOVE_ATTEMPTS,
-                         POINTER_SETTLE, START_TIMEOUT, wait_for)
+                         POINTER_SETTLE, POLL, START_TIMEOUT, wait_for)
 
 SANITIZER_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
                    "SUMMARY: UndefinedBehaviorSanitizer", "AddressSanitizer:DEADLYSIGNAL")
@@ -158,13 +158,55 @@ class Game:
         """Moves the pointer there, through XWarpPointer on the rig's own connection. After a
         mode switch the game now and then puts the X pointer back where it saw it last, right
         after a move it has not taken yet (xdotool's moves were lost the same way); there every
-        move is confirmed once the game has run past it, and made again if it was undone."""
+        move is confirmed once the game has run past it, and made again if it was undone. Soon
+        after a mode set, a move is done once the game draws its pointer there; where that cannot
+        be told (the pointer's look is there already, or too little of it would show), the rig
+        waits until Allegro cannot undo the move."""
         ox, oy = self.origin()
         self.target = (ox + x, oy + y)
-        settling = self.mode_set_at + POINTER_SETTLE - time.monotonic()
+        settled_at = self.mode_set_at + POINTER_SETTLE
+        if (time.monotonic() < settled_at and self._pointer_can_be_seen() and
+                not self.shows_pointer_at_target()):
+            while time.monotonic() < settled_at:
+                if self.server.pointer() != self.target:
+                    # Allegro may move it away at once while it follows its own reckoning.
+                    self.server.warp(*self.target, confirm=False)
+                # Allegro's own warp at the end of its reckoning goes where it draws the pointer.
+                elif self.shows_pointer_at_target():
+                    return
+                time.sleep(POLL)
+        settling = settled_at - time.monotonic()
         if settling > 0:
             time.sleep(settling)
         self._confirm_pointer()
+
+    def _pointer_pixels_in_mode(self):
+        """The pointer's drawn pixels with the hot spot on the target, in screen coordinates,
+        where they fall inside the mode: the game draws nothing beyond it."""
+        ox, oy = self.origin()
+        tx, ty = self.target
+        return [(tx + dx, ty + dy, value) for dx, dy, value in pictures.pointer_pixels()
+                if ox <= tx + dx < ox + self.screen_w and oy <= ty + dy < oy + self.screen_h]
+
+    def _pointer_can_be_seen(self):
+        return {value for _, _, value in self._pointer_pixels_in_mode()} == {1, 2}
+
+    def shows_pointer_at_target(self):
+        """Whether the X screen shows the game's pointer with its hot spot on the target: its
+        white pixels all of one colour, its black ones of another, darker one."""
+        pixels = self._pointer_pixels_in_mode()
+        left = min(x for x, _, _ in pixels)
+        top = min(y for _, y, _ in pixels)
+        w = max(x for x, _, _ in pixels) - left + 1
+        h = max(y for _, y, _ in pixels) - top + 1
+        rows = self.server.grab(left, top, w, h)
+        colours = {1: set(), 2: set()}
+        for x, y, value in pixels:
+            colours[value].add(rows[y - top][x - left])
+        if len(colours[1]) != 1 or len(colours[2]) != 1:
+            return False
+        (white,), (black,) = colours[1], colours[2]
+        return sum(white) > sum(black)
 
     def _confirm_pointer(self):
         for _ in range(MOVE_ATTEMPTS):

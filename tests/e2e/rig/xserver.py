@@ -93,11 +93,13 @@ class XServer:
                              ctypes.byref(mask))
         return x.value, y.value
 
-    def warp(self, x, y):
-        """Moves the pointer to (x, y) of the screen and waits until the server has done it."""
+    def warp(self, x, y, confirm=True):
+        """Moves the pointer to (x, y) of the screen and, unless told otherwise, waits until the
+        server shows it there (a client that moves it back at once would hide that)."""
         self.x.XWarpPointer(self.connection, 0, self.root, 0, 0, 0, 0, x, y)
         self.x.XSync(self.connection, 0)
-        wait_for(lambda: self.pointer() == (x, y), what="the pointer at (%d, %d)" % (x, y))
+        if confirm:
+            wait_for(lambda: self.pointer() == (x, y), what="the pointer at (%d, %d)" % (x, y))
 
     def xdotool(self, *args):
         subprocess.run([Paths.xdotool] + [str(a) for a in args], check=True, timeout=10,
