@@ -406,13 +406,13 @@ TEST_F(menu_bar, the_second_menu_rows_only_close_the_menu)
 
 class menu_command : public menu_bar {
  protected:
-   // Runs a command; the result is the number of frames it pumped.
+   // Runs a command; the result is the number of times the pump rested.
    static int run(int menu, int row, std::vector<pump_step> steps = {far_away})
    {
       steps.insert(steps.end(), 4, steps.back());
       script_start(steps);
       execute_menu_command(menu, row);
-      return script_pumps();
+      return script_rests();
    }
 
    static void lose_and_run_the_clock()

@@ -1,3 +1,4 @@
+#include <ctime>
 #include <gtest/gtest.h>
 
 #include "input/pointer.h"
@@ -5,6 +6,7 @@
 #include "mouse_buttons.h"
 #include "program/main_loop.h"
 #include "test_support.h"
+#include "view/led.h"
 
 namespace {
 
@@ -19,12 +21,12 @@ class pointer_dispatch : public ::testing::Test {
       lay_board({"........", "........", "........", "......**"});
    }
 
-   // Runs one dispatch from the first step on; the result is the number of frames it pumped.
+   // Runs one dispatch from the first step on; the result is the number of times the pump rested.
    static int dispatch(const std::vector<pump_step> &steps)
    {
       script_start(steps);
       dispatch_pointer();
-      return script_pumps();
+      return script_rests();
    }
 
    static int face_left() { return face_x(); }
@@ -46,8 +48,8 @@ TEST_F(pointer_dispatch, the_menu_bar_takes_the_pointer_with_or_without_a_button
       SCOPED_TRACE(testing::Message() << t.x << "," << t.y << " b " << t.b);
       game_lost = t.lost;
       // The bar keeps the pointer while it rests on a title, and lets go once it leaves.
-      int pumps = dispatch({{t.x, t.y, t.b}, {700, 500, 0}, {700, 500, 0}, {700, 500, 0}});
-      EXPECT_EQ(pumps > 0, t.handled != 0);
+      int rests = dispatch({{t.x, t.y, t.b}, {700, 500, 0}, {700, 500, 0}, {700, 500, 0}});
+      EXPECT_EQ(rests > 0, t.handled != 0);
    }
 }
 
@@ -75,9 +77,9 @@ TEST_F(pointer_dispatch, the_board_takes_a_button_press_of_a_game_not_lost)
       lay_masks({"########", "########", "########", "########"});
       game_lost = t.lost;
       clock_state = 0;
-      int pumps = dispatch({{t.x, t.y, t.b}, {t.x, t.y, t.b}, {t.x, t.y, 0}, {t.x, t.y, 0}});
+      int rests = dispatch({{t.x, t.y, t.b}, {t.x, t.y, t.b}, {t.x, t.y, 0}, {t.x, t.y, 0}});
       if (t.c < 0) {
-         EXPECT_EQ(pumps, 0);
+         EXPECT_EQ(rests, 0);
          EXPECT_EQ(clock_state, 0);
       }
       else {
@@ -172,12 +174,42 @@ TEST_F(pointer_dispatch, dragging_off_the_face_brings_back_the_picture_of_the_ga
       game_won = t.won;
       board_mask[0][0] = MASK_FLAG;
       // Off the face by one pixel, the button still down.
-      int pumps = dispatch({{fx + 15, 35, BUTTON_LEFT}, {fx + 15, 50, BUTTON_LEFT}, {fx + 15, 50, 0}});
-      EXPECT_EQ(pumps, 1) << "the hold ends as soon as the pointer leaves";
+      int rests = dispatch({{fx + 15, 35, BUTTON_LEFT}, {fx + 15, 50, BUTTON_LEFT}, {fx + 15, 50, 0}});
+      EXPECT_EQ(rests, 1) << "the hold ends as soon as the pointer leaves";
       EXPECT_EQ(picture_mismatches(t.face, fx, FACE_Y), 0);
       EXPECT_EQ(board_mask[0][0], MASK_FLAG) << "no new game";
       EXPECT_EQ(game_lost, t.lost);
       EXPECT_EQ(game_won, t.won);
+   }
+}
+
+// Each loop that holds the pointer runs the pump, so a running clock counts on meanwhile.
+TEST_F(pointer_dispatch, the_running_clock_counts_on_while_a_loop_holds_the_pointer)
+{
+   struct hold_case {
+      const char *what;
+      int x, y, b;
+   };
+   const hold_case cases[] = {
+       {"a menu title hovered", 20, 7, 0},
+       {"the face pressed", face_left() + 15, 35, BUTTON_LEFT},
+       {"a cell pressed", point_x(2), point_y(1), BUTTON_LEFT},
+   };
+   const time_t start = 1000000;
+   const int seconds = 3;
+   for (const hold_case &t : cases) {
+      SCOPED_TRACE(t.what);
+      pin_time(start);
+      clock_state = 0;
+      update_clock();   // the clock's second to count from
+      clock_state = -1;
+      std::vector<pump_step> steps;
+      for (int s = 1; s <= seconds; s++)
+         steps.push_back({t.x, t.y, t.b, 0, 0, start + s});
+      steps.insert(steps.end(), 3, pump_step{700, 500, 0});   // let go off the board
+      dispatch(steps);
+      EXPECT_EQ(elapsed_seconds, seconds);
+      EXPECT_EQ(game_lost, 0);
    }
 }
 

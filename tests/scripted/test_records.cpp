@@ -125,7 +125,7 @@ TEST_F(records, a_win_opens_the_dialog_only_below_a_level_record)
       script_start({{}, ESCAPE});
       redraw_field();
       EXPECT_EQ(game_won, -1);
-      EXPECT_EQ(script_pumps() > 0 ? -1 : 0, w.opens);
+      EXPECT_EQ(script_rests() > 0 ? -1 : 0, w.opens);
       EXPECT_EQ(record_picture_mismatches(0, 21) == 0 ? -1 : 0, w.opens);
       clear_keybuf();
    }
@@ -159,7 +159,7 @@ TEST_F(records, a_win_is_judged_against_the_records_another_copy_saved_meanwhile
       win_the_field();
       script_start({{}, ESCAPE});
       redraw_field();
-      EXPECT_EQ(script_pumps() > 0 ? -1 : 0, w.opens);
+      EXPECT_EQ(script_rests() > 0 ? -1 : 0, w.opens);
       EXPECT_EQ(record_picture_mismatches(0, 21) == 0 ? -1 : 0, w.opens);
       if (!w.opens) {
          EXPECT_EQ(best_time[0], 20);

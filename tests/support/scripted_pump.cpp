@@ -1,14 +1,11 @@
 #include "scripted_pump.h"
 
-#include "frame/frame.h"
-#include "frame/keys.h"
-#include "game_state.h"
+#include "platform/idle.h"
 #include "test_support.h"
-#include "view/led.h"
 
 static std::vector<pump_step> script;
 static size_t next_step = 0;
-static int pumps = 0;
+static int rests = 0;
 static int held_key = 0;
 static std::vector<read_step> read_script;
 static size_t next_read_step = 0;
@@ -34,7 +31,7 @@ void script_start(const std::vector<pump_step> &steps)
 {
    script = steps;
    next_step = 0;
-   pumps = 0;
+   rests = 0;
    read_script.clear();
    next_read_step = 0;
    reads = 0;
@@ -43,7 +40,7 @@ void script_start(const std::vector<pump_step> &steps)
 }
 
 int script_steps_left() { return static_cast<int>(script.size() - next_step); }
-int script_pumps() { return pumps; }
+int script_rests() { return rests; }
 
 void script_reads(const std::vector<read_step> &steps)
 {
@@ -64,16 +61,15 @@ int scripted_pointer_read(volatile int &state)
    return state;
 }
 
-// The real pump's work without a screen; then the world moves on by one step.
-void pump_frame()
+// The real pump's rest: instead of a wait, the world moves on by one step.
+int rest_until_woken()
 {
-   pumps++;
-   if (keypressed())
-      handle_keys();
-   update_clock();
+   rests++;
    if (next_step >= script.size())
       throw script_exhausted();
    apply(script[next_step++]);
+   return -1;
 }
 
-void tick_callback() {}
+// No tick runs here, so there is no rest for it to end.
+void wake_pump() {}

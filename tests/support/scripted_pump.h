@@ -1,5 +1,5 @@
-// A pump_frame that plays a script of pointer and key states, so that the game's own
-// loops run step by step without a display.
+// The pump's rest, replaced by a script of pointer and key states: the game's own loops run the
+// real pump step by step without a display, each pass that rests moving on by one step.
 #pragma once
 
 #include <ctime>
@@ -12,14 +12,14 @@ struct pump_step {
    time_t now = 0;            // the calendar second from this step on, or 0 to leave it
 };
 
-// Thrown by pump_frame when a loop runs past the end of its script.
+// Thrown from the pump's rest when a loop runs past the end of its script.
 struct script_exhausted {};
 
-// Applies the first step at once; every later pump_frame call applies the next one. It also clears
+// Applies the first step at once; every later rest of the pump applies the next one. It also clears
 // the read script and the count of reads.
 void script_start(const std::vector<pump_step> &steps);
 int script_steps_left();
-int script_pumps();   // pump_frame calls since script_start
+int script_rests();   // rests of the pump since script_start
 
 // Moves of the pointer between two single reads of it, in code built with pointer_reads.h; reads
 // are counted from script_start, whatever the pump does between them.
