@@ -39,14 +39,13 @@ class Session:
         self.env.pop("MINES_SHIM_TIME_FILE", None)
         self.program = self.unpack(self.package("zip"), os.path.join(self.home, "game"))
         started = time.monotonic()
-        # Without a display wineboot opens no window; it asks for nothing either way.
-        boot = dict(self.env)
-        del boot["DISPLAY"]
-        subprocess.run([Paths.wine, "wineboot", "-i"], env=boot, check=True,
+        # The prefix keeps the desktop's size that wineboot finds: made without this X server, it
+        # says 1024x768, and no window of the largest mode fits there with its frame.
+        subprocess.run([Paths.wine, "wineboot", "-i"], env=self.env, check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                        timeout=PREFIX_TIMEOUT)
         # The server is started here, without the clock preload that the game's runs carry.
-        subprocess.run([wine_program("wineserver"), "-w"], env=boot, timeout=PREFIX_TIMEOUT)
+        subprocess.run([wine_program("wineserver"), "-w"], env=self.env, timeout=PREFIX_TIMEOUT)
         subprocess.run([wine_program("wineserver"), "-p"], env=self.env, check=True)
         self.boot_seconds = time.monotonic() - started
         self.manager = subprocess.Popen(["openbox", "--sm-disable"], cwd=self.home,
@@ -178,8 +177,15 @@ class WindowsGame(program.Game):
             if self.window is None:
                 self.find_window()
             wanted = (self.screen_w, self.screen_h)
-            self.place = wait_for(lambda: (lambda p: p if p and p[2:] == wanted else None)(
-                self.window_place()), WINDOW_TIMEOUT, "the window at %dx%d" % wanted)
+            seen = []
+
+            def placed():
+                seen[:] = [self.window_place()]
+                return seen[0] if seen[0] and seen[0][2:] == wanted else None
+            try:
+                self.place = wait_for(placed, WINDOW_TIMEOUT)
+            except AssertionError:
+                raise AssertionError("the window is not %dx%d but at %s" % (wanted + (seen[0],)))
         return self.place[:2]
 
     def focus(self):
@@ -239,6 +245,7 @@ class OnWine:
 
     def start(self, **options):
         options.setdefault("workdir", self.workdir)
-        game = WindowsGame(case.server(), session(), **options)
+        wine = session()
+        game = WindowsGame(wine.server, wine, **options)
         self.games.append(game)
         return game
