@@ -13,7 +13,7 @@ import zipfile
 
 from rig import case, model, program
 from rig.paths import Paths, tool_environment
-from rig.polling import START_TIMEOUT, wait_for
+from rig.polling import KEY_ANSWER, MOVE_ATTEMPTS, START_TIMEOUT, wait_for
 
 PREFIX_TIMEOUT = 120.0  # seconds for wineboot to make a new prefix (about 11 s when idle)
 WINDOW_TIMEOUT = 20.0
@@ -213,12 +213,40 @@ class WindowsGame(program.Game):
         """The window manager's close request, as its close button sends it."""
         self.session.x_tool("wmctrl", "-i", "-c", self.window or self.find_window())
 
+    def beside(self, index):
+        """Moves the window of the index-th copy in the test to a place of its own: Allegro
+        puts every copy's window in the middle of the desktop."""
+        if index:
+            self.session.x_tool("xdotool", "windowmove", "--sync", self.window or self.find_window(),
+                                0, 0)
+            self.place = None
+
+    def dismiss_message_box(self):
+        """Enter on the message box the program shows, once it has the focus."""
+        def box():
+            found = self.session.x_tool("xdotool", "search", "--onlyvisible", "--pid",
+                                        self.process.pid, "--name", "^Mines$").split()
+            return found[0] if found else None
+        # The box bears the program's title; no game window is open beside it.
+        window = wait_for(box, WINDOW_TIMEOUT, "the message box's window")
+        # A key sent while the box is still being made is lost: sent again until it closes.
+        for _ in range(MOVE_ATTEMPTS):
+            self.session.x_tool("xdotool", "windowactivate", "--sync", window)
+            self.session.x_tool("xdotool", "key", "Return")
+            try:
+                wait_for(lambda: self.ended() or not box(), KEY_ANSWER, "the box closed")
+                return
+            except AssertionError:
+                continue
+        raise AssertionError("the message box did not close at Enter")
+
     def message_boxes(self):
-        """The texts of the message boxes shown so far, from Wine's trace of MessageBox."""
+        """The texts of the message boxes shown so far, from Wine's trace of each box it opens,
+        written as C strings."""
         texts = []
         for line in self.stderr().splitlines():
-            if "MessageBox" in line and 'L"' in line:
-                texts.append(line.split('L"', 1)[1].split('",', 1)[0])
+            if ":msgbox:MSGBOX_OnInit " in line and 'L"' in line:
+                texts.append(line.split('L"', 1)[1].rsplit('"', 1)[0])
         return texts
 
 
