@@ -17,8 +17,9 @@ from rig.polling import KEY_ANSWER, MOVE_ATTEMPTS, START_TIMEOUT, wait_for
 
 PREFIX_TIMEOUT = 120.0  # seconds for wineboot to make a new prefix (about 11 s when idle)
 WINDOW_TIMEOUT = 20.0
-# Room for the largest mode's window with openbox's title bar and border around it.
-SCREEN_W, SCREEN_H = 1280, 1024
+# Room for the largest mode's window with openbox's title bar and border around it, and for two
+# windows of the smallest side by side.
+SCREEN_W, SCREEN_H = 1344, 1024
 
 
 def wine_program(name):
@@ -149,12 +150,13 @@ class WindowsGame(program.Game):
         self.place = None
 
     def find_window(self):
-        """The X window of this process's game window, once the manager shows it."""
+        """The X window of this process's game window, once the manager shows it (xdotool's
+        conditions must all hold with --all: by default any one does)."""
         def shown():
             if self.ended():
                 raise AssertionError("the program ended with status %s\n%s" %
                                      (self.process.returncode, self.stderr()[-2000:]))
-            found = self.session.x_tool("xdotool", "search", "--onlyvisible", "--pid",
+            found = self.session.x_tool("xdotool", "search", "--all", "--onlyvisible", "--pid",
                                         self.process.pid, "--name", "^Mines$").split()
             return found[0] if found else None
         self.window = wait_for(shown, WINDOW_TIMEOUT, "the game's window")
@@ -214,17 +216,16 @@ class WindowsGame(program.Game):
         self.session.x_tool("wmctrl", "-i", "-c", self.window or self.find_window())
 
     def beside(self, index):
-        """Moves the window of the index-th copy in the test to a place of its own: Allegro
-        puts every copy's window in the middle of the desktop."""
-        if index:
-            self.session.x_tool("xdotool", "windowmove", "--sync", self.window or self.find_window(),
-                                0, 0)
-            self.place = None
+        """Moves the window of the index-th copy in the test to a half of the screen of its own:
+        Allegro puts every copy's window in the middle of the desktop."""
+        self.session.x_tool("xdotool", "windowmove", "--sync", self.window or self.find_window(),
+                            index * SCREEN_W // 2, 0)
+        self.place = None
 
     def dismiss_message_box(self):
         """Enter on the message box the program shows, once it has the focus."""
         def box():
-            found = self.session.x_tool("xdotool", "search", "--onlyvisible", "--pid",
+            found = self.session.x_tool("xdotool", "search", "--all", "--onlyvisible", "--pid",
                                         self.process.pid, "--name", "^Mines$").split()
             return found[0] if found else None
         # The box bears the program's title; no game window is open beside it.
@@ -248,6 +249,36 @@ class WindowsGame(program.Game):
             if ":msgbox:MSGBOX_OnInit " in line and 'L"' in line:
                 texts.append(line.split('L"', 1)[1].rsplit('"', 1)[0])
         return texts
+
+
+class StartedGame:
+    """The game started by another Windows program (a shortcut's launcher), known by its
+    process id: its window, and the keyboard given to it."""
+
+    def __init__(self, session, pid):
+        self.session = session
+        self.window = wait_for(lambda: (session.x_tool(
+            "xdotool", "search", "--all", "--onlyvisible", "--pid", pid, "--name",
+            "^Mines$").split() or [None])[0], WINDOW_TIMEOUT, "the game's window")
+
+    def window_size(self):
+        info = self.session.x_tool("xwininfo", "-id", self.window)
+        sizes = [int(line.split(":")[1]) for line in info.splitlines()
+                 if line.strip().startswith(("Width:", "Height:"))]
+        return tuple(sizes)
+
+    def end_with_escape(self):
+        """ESC until the game has ended: a key sent as the window takes the focus can be lost
+        while Allegro takes the keyboard again."""
+        for _ in range(MOVE_ATTEMPTS):
+            self.session.x_tool("xdotool", "windowactivate", "--sync", self.window)
+            self.session.x_tool("xdotool", "key", "Escape")
+            try:
+                wait_for(lambda: not self.session.processes("mines.exe"), KEY_ANSWER * 2)
+                return
+            except AssertionError:
+                continue
+        raise AssertionError("the game did not end at ESC")
 
 
 _session = None
