@@ -159,7 +159,14 @@ class WindowsGame(program.Game):
             found = self.session.x_tool("xdotool", "search", "--all", "--onlyvisible", "--pid",
                                         self.process.pid, "--name", "^Mines$").split()
             return found[0] if found else None
-        self.window = wait_for(shown, WINDOW_TIMEOUT, "the game's window")
+        try:
+            self.window = wait_for(shown, WINDOW_TIMEOUT, "the game's window")
+        except AssertionError:
+            found = self.session.x_tool("xdotool", "search", "--pid", self.process.pid, "").split()
+            raise AssertionError("no window of the game is shown; its windows: %s" % [
+                (w, self.session.x_tool("xdotool", "getwindowname", w).strip(),
+                 self.session.x_tool("xwininfo", "-id", w).split("Map State:")[-1].split()[:1])
+                for w in found])
         return self.window
 
     def window_place(self):
