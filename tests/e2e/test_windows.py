@@ -47,9 +47,12 @@ class AgainstLinux(wine.OnWine, case.GameTest):
 
     @staticmethod
     def first_frame(game):
-        # The pointer in the screen's far corner, outside either program's window.
+        # The pointer in the screen's far corner, outside either program's window. Until Allegro
+        # has read where it is, it may draw it where it starts, in the middle: the frame is
+        # taken again once the program has answered C.
         game.server.warp(game.server.width - 1, game.server.height - 1)
         game.wait_ready()
+        game.screenshot()
         with open(game.path("screen.bmp"), "rb") as f:
             return f.read()
 

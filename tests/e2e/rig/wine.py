@@ -145,6 +145,22 @@ class WindowsGame(program.Game):
         can read what Allegro shows in one."""
         return "-all,trace+msgbox"
 
+    def wait_exit(self, timeout=program.EXIT_TIMEOUT):
+        """As for the Linux program; a program that does not end is shown with the backtraces
+        of its threads, from Wine's debugger, before it is killed."""
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            with tempfile.TemporaryFile("w+") as trace:
+                subprocess.run([Paths.wine, "winedbg", "--command", "backtrace all"],
+                               env=self.session.env, stdout=trace, stderr=subprocess.STDOUT,
+                               stdin=subprocess.DEVNULL, timeout=60)
+                trace.seek(0)
+                backtraces = trace.read()
+            self.kill()
+            raise AssertionError("the program did not end within %.0f s; its threads:\n%s" %
+                                 (timeout, backtraces[-6000:]))
+
     def switched_mode(self, w, h):
         super().switched_mode(w, h)
         self.place = None
