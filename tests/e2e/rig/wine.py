@@ -151,15 +151,19 @@ class WindowsGame(program.Game):
         try:
             return self.process.wait(timeout)
         except subprocess.TimeoutExpired:
-            with tempfile.TemporaryFile("w+") as trace:
-                subprocess.run([Paths.wine, "winedbg", "--command", "backtrace all"],
-                               env=self.session.env, stdout=trace, stderr=subprocess.STDOUT,
-                               stdin=subprocess.DEVNULL, timeout=60)
-                trace.seek(0)
-                backtraces = trace.read()
+            backtraces = self.backtraces()
             self.kill()
             raise AssertionError("the program did not end within %.0f s; its threads:\n%s" %
-                                 (timeout, backtraces[-6000:]))
+                                 (timeout, backtraces))
+
+    def backtraces(self):
+        """Where every thread of the prefix's programs stands, as Wine's debugger tells it."""
+        with tempfile.TemporaryFile("w+") as trace:
+            subprocess.run([Paths.wine, "winedbg", "--command", "backtrace all"],
+                           env=self.session.env, stdout=trace, stderr=subprocess.STDOUT,
+                           stdin=subprocess.DEVNULL, timeout=60)
+            trace.seek(0)
+            return trace.read()[-8000:]
 
     def switched_mode(self, w, h):
         super().switched_mode(w, h)
@@ -178,11 +182,11 @@ class WindowsGame(program.Game):
         try:
             self.window = wait_for(shown, WINDOW_TIMEOUT, "the game's window")
         except AssertionError:
-            found = self.session.x_tool("xdotool", "search", "--pid", self.process.pid, "").split()
-            raise AssertionError("no window of the game is shown; its windows: %s" % [
-                (w, self.session.x_tool("xdotool", "getwindowname", w).strip(),
-                 self.session.x_tool("xwininfo", "-id", w).split("Map State:")[-1].split()[:1])
-                for w in found])
+            found = self.session.x_tool("xdotool", "search", "--all", "--pid", self.process.pid,
+                                        "--name", "^Mines$").split()
+            raise AssertionError("no window of the game is shown; its windows: %s\n%s" % ([
+                (w, self.session.x_tool("xwininfo", "-id", w).split("Map State:")[-1].split()[:1])
+                for w in found], self.backtraces()))
         return self.window
 
     def window_place(self):
