@@ -57,7 +57,11 @@ build: setup $(BUILD)/Makefile
 play: build
 	./$(BUILD)/mines
 
+# The Windows build comes first: the native build's tests run its program under Wine.
 test: setup $(BUILD)/Makefile $(ASAN_BUILD)/Makefile
+	$(MAKE) --no-print-directory windows
+	$(call install_missing,$(WINE_TEST_PACKAGES))
+	cmake -S . -B $(BUILD) -DMINES_WINDOWS_BUILD=$(abspath $(WIN_BUILD)) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	$(MAKE) --no-print-directory lint
@@ -167,6 +171,8 @@ deb-chroot:
 WIN_PACKAGES = g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 nsis zip \
   icoutils patch dpkg-dev
 WIN_ALLEGRO = $(WIN_BUILD)/allegro/lib/liballeg.a
+# What the tests of the Windows program under Wine need besides the native tests' packages.
+WINE_TEST_PACKAGES = wine64 wmctrl
 
 $(WIN_ALLEGRO): packaging/windows/build_allegro.sh packaging/windows/toolchain.cmake \
     $(wildcard packaging/windows/patches/*.patch)

@@ -22,11 +22,12 @@ def main():
 _server = None
 
 
-def server():
-    """The module's X server, started on first use and stopped when the process ends."""
+def server(width=xserver.SCREEN_W, height=xserver.SCREEN_H):
+    """The module's X server, started on first use, of the size asked for then, and stopped when
+    the process ends."""
     global _server
     if _server is None:
-        _server = xserver.XServer()
+        _server = xserver.XServer(width, height)
         atexit.register(_server.stop)
     return _server
 

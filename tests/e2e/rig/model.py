@@ -14,16 +14,36 @@ _libc = ctypes.CDLL(ctypes.util.find_library("c"))
 _libc.srand.argtypes = [ctypes.c_uint]
 
 
-def known_board(seed, cols, rows, mines):
-    """board[column][row] as the game places it: glibc's srand(seed), then a column and a row
-    from rand() per attempt until `mines` distinct cells hold a mine; the others hold counts.
-    It seeds the process's one C generator, so one thread at a time may call it."""
+def glibc_numbers(seed):
+    """rand() after srand(seed) in glibc, on the process's one C generator, so one thread at a
+    time may draw from it."""
     _libc.srand(seed)
+    while True:
+        yield _libc.rand()
+
+
+def msvcrt_numbers(seed):
+    """rand() after srand(seed) in the Windows C library, msvcrt (Wine's has the same
+    generator): a linear congruence whose bits 16 to 30 are drawn."""
+    state = seed
+    while True:
+        state = (state * 214013 + 2531011) & 0xFFFFFFFF
+        yield (state >> 16) & 0x7FFF
+
+
+# The C library of the program under test: the Windows program's tests choose msvcrt's.
+c_generator = glibc_numbers
+
+
+def known_board(seed, cols, rows, mines):
+    """board[column][row] as the game places it: srand(seed), then a column and a row from
+    rand() per attempt until `mines` distinct cells hold a mine; the others hold counts."""
+    numbers = c_generator(seed)
     board = [[0] * rows for _ in range(cols)]
     placed = 0
     while placed < mines:
-        c = _libc.rand() % cols
-        r = _libc.rand() % rows
+        c = next(numbers) % cols
+        r = next(numbers) % rows
         if board[c][r] != MINE:
             board[c][r] = MINE
             placed += 1

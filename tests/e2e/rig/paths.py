@@ -10,6 +10,8 @@ class Paths:
     """The program, game.dat, the shim, the extraction tool and the X programs."""
     program = game_dat = shim = extract = xvfb = xdotool = None
     sanitizer_runtime = None  # preloaded ahead of the shim in the sanitizer build
+    # The Windows program's tests: wine64, the Windows build's folder and the clock preload.
+    wine = windows_build = wine_clock = None
 
 
 def take_arguments(argv):
@@ -18,6 +20,8 @@ def take_arguments(argv):
     for name in NAMES:
         parser.add_argument("--" + name.replace("_", "-"), required=True)
     parser.add_argument("--sanitizer-runtime")
+    for name in ("wine", "windows_build", "wine_clock"):
+        parser.add_argument("--" + name.replace("_", "-"))
     args, rest = parser.parse_known_args(argv)
     for key, value in vars(args).items():
         setattr(Paths, key, value)

@@ -89,6 +89,7 @@ class Game:
             if Paths.sanitizer_runtime:
                 libraries.insert(0, Paths.sanitizer_runtime)
             env["LD_PRELOAD"] = ":".join(libraries)
+        self.environment(env)
 
         self.stdout_file = open(os.path.join(self.private, "stdout"), "w+")
         self.stderr_file = open(os.path.join(self.private, "stderr"), "w+")
@@ -96,10 +97,17 @@ class Game:
         self.mode_set_at = self.started  # the start sets a mode; so does every switch
         # `user` runs the program as that user id, with the group of the same number.
         as_user = {} if user is None else {"user": user, "group": user, "extra_groups": []}
-        self.process = subprocess.Popen([self.program] + [str(a) for a in args], cwd=workdir,
+        self.process = subprocess.Popen(self.command([str(a) for a in args]), cwd=workdir,
                                         env=env, stdin=subprocess.DEVNULL,
                                         stdout=self.stdout_file, stderr=self.stderr_file,
                                         **as_user)
+
+    def command(self, args):
+        """The command line that runs the program."""
+        return [self.program] + args
+
+    def environment(self, env):
+        """Changes the program's environment where another way of running it needs to."""
 
     # --- life cycle
 
