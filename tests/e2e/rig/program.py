@@ -42,6 +42,8 @@ class Game:
     """One run of the program. Game coordinates are translated to the X screen, where the mode
     in force is centred."""
 
+    pointer_settle = POINTER_SETTLE  # seconds after a mode set when Allegro may undo a move
+
     def __init__(self, server, workdir, program=None, cfg=None, shim=None, display=True,
                  time_file=None, preload=True, args=(), search_path=(), user=None,
                  message_box=True, shim_library=None):
@@ -172,7 +174,7 @@ class Game:
         waits until Allegro cannot undo the move."""
         ox, oy = self.origin()
         self.target = (ox + x, oy + y)
-        settled_at = self.mode_set_at + POINTER_SETTLE
+        settled_at = self.mode_set_at + self.pointer_settle
         if (time.monotonic() < settled_at and self._pointer_can_be_seen() and
                 not self.shows_pointer_at_target()):
             while time.monotonic() < settled_at:

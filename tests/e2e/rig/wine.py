@@ -124,6 +124,10 @@ class WindowsGame(program.Game):
     Allegro and the window manager put it. The shim's other arrangements (refused modes, failed
     bitmaps) have no equivalent here."""
 
+    # Allegro's Windows mouse reads the system's pointer in a window: it has no reckoning of its
+    # own that could undo a move.
+    pointer_settle = 0.0
+
     def __init__(self, server, session, **options):
         self.session = session
         self.window = None
