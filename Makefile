@@ -106,7 +106,12 @@ lint: build
 	    --inline-suppr --suppress=missingIncludeSystem -I include -I src $$part || exit 1; \
 	done
 
-bench: build
+# The Windows build first: the benchmarks measure its idle game under Wine beside the Linux one's.
+bench: setup $(BUILD)/Makefile
+	$(MAKE) --no-print-directory windows
+	$(call install_missing,$(WINE_TEST_PACKAGES))
+	cmake -S . -B $(BUILD) -DMINES_WINDOWS_BUILD=$(abspath $(WIN_BUILD)) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
 	./bench/run $(BUILD)
 
 # PREFIX and DESTDIR as usual. The build folder keeps the list of what was installed and that of

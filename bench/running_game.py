@@ -3,7 +3,8 @@ sets the mode and sleeps: processor time while idle at each resolution, time to 
 peak memory, the delay from a button press or release over a cell to the cell's new look on the
 screen, and from a change of the calendar second to the clock's new value on the screen; then
 the press of a short click on a menu row to its command on the screen beside that of a click on
-a cell, with no load and beside as many busy processes as the machine has processors.
+a cell, with no load and beside as many busy processes as the machine has processors; last, the
+Windows build's idle game beside its own sleeper under Wine.
 Usage: running_game.py PATHS.json (written by CMake into BUILD/bench)."""
 
 import json
@@ -17,8 +18,8 @@ import time
 
 # The end-to-end rig, beside the tests.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from rig import model, polling, program, xlib, xserver
-from rig.paths import take_table
+from rig import model, polling, program, wine, xlib, xserver
+from rig.paths import Paths, take_table
 from test_menu import GAME_MENU, MENU_BODY, ROW_X, TITLE, row_middle
 
 IDLE_SECONDS = 15
@@ -40,12 +41,17 @@ LOAD_WARM_UP = 1.0  # seconds for the busy processes to take the processors
 BUSY_LOOP = "while True: pass"
 TIMES_DIALOG = "best_times_dialog"
 ACCEPT_IN_DIALOG = (223, 129)  # the best-times dialog's accept button, from its corner
+# Wine starts its services beside the first program of a prefix, and they settle a while after.
+WINE_WARM_UP_SECONDS = 3.0
+WINE_SLEEPER = "sleeper.exe"
 
 def load_paths(paths_file):
     """The paths CMake wrote, handed to the rig too."""
     with open(paths_file) as f:
         paths = json.load(f)
     take_table(paths)
+    Paths.wine, Paths.windows_build, Paths.wine_clock = (
+        paths.get(name) for name in ("wine", "windows_build", "wine_clock"))
     return paths
 
 
@@ -86,6 +92,132 @@ def idle_share(server, pid):
     main_thread = thread_seconds(pid).get(pid, 0.0) - threads.get(pid, 0.0)
     return ((program.cpu_seconds(pid) - own) / wall, main_thread / wall,
             (program.cpu_seconds(server.process.pid) - x_server) / wall)
+
+
+def group_seconds(groups):
+    """Processor time so far of each group of process ids, those already ended left out."""
+    totals = []
+    for pids in groups:
+        total = 0.0
+        for pid in pids:
+            try:
+                total += program.cpu_seconds(pid)
+            except FileNotFoundError:
+                continue
+        totals.append(total)
+    return totals
+
+
+def prefix_processes(session, executable):
+    """The ids of the processes of the session's prefix that run `executable`."""
+    found = []
+    for pid in os.listdir("/proc"):
+        if not pid.isdigit():
+            continue
+        try:
+            with open("/proc/%s/environ" % pid, "rb") as f:
+                environ = f.read().split(b"\0")
+            runs = os.readlink("/proc/%s/exe" % pid)
+        except OSError:
+            continue
+        if (("WINEPREFIX=" + session.prefix).encode() in environ and
+                runs == os.path.realpath(executable)):
+            found.append(int(pid))
+    return found
+
+
+def wine_idle_share(run):
+    """Shares of IDLE_SECONDS of wall time under Wine: the program's wine64 process, the
+    wineserver, the prefix's other Wine processes (its services and desktop), and the X server."""
+    session = run.session
+    time.sleep(WINE_WARM_UP_SECONDS)
+    others = [pid for pid in prefix_processes(session, Paths.wine) if pid != run.process.pid]
+    groups = [[run.process.pid], prefix_processes(session, wine.wine_program("wineserver64")),
+              others, [run.server.process.pid]]
+    before = group_seconds(groups)
+    start = time.monotonic()
+    time.sleep(IDLE_SECONDS)
+    wall = time.monotonic() - start
+    return [(after - was) / wall for after, was in zip(group_seconds(groups), before)]
+
+
+class WindowsSleeper(wine.WindowsGame):
+    """The Windows sleeper, beside mines.exe so that it reads the same allegro.cfg; its window
+    bears its own name."""
+
+    def find_window(self):
+        def shown():
+            found = self.session.x_tool("xdotool", "search", "--all", "--onlyvisible", "--pid",
+                                        self.process.pid, "--name", "^sleeper$").split()
+            return found[0] if found else None
+        self.window = polling.wait_for(shown, wine.WINDOW_TIMEOUT, "the sleeper's window")
+        return self.window
+
+
+class WineRun(Run):
+    """A Windows program of the session, in a temporary current directory of its own."""
+
+    def __init__(self, session, kind=wine.WindowsGame, **options):
+        self.workdir = tempfile.mkdtemp(prefix="mines-bench-")
+        self.game = kind(session.server, session, workdir=self.workdir, **options)
+
+
+def wine_idle(session, sleeper, w, h):
+    """Idle shares under Wine of the game showing the 30x16 field, pointer parked in its
+    corner, and of the sleeper, both in the mode given."""
+    with WineRun(session, cfg=mode_cfg(w, h, EXPERT_CFG)) as game:
+        game.screen_w, game.screen_h = w, h
+        game.wait_shows("menu_bar", 0, 0, timeout=polling.START_TIMEOUT)
+        game.park(settle=False)
+        game_share = wine_idle_share(game)
+        game.key("Escape")
+        game.wait_exit()
+    with WineRun(session, kind=WindowsSleeper, program=sleeper, args=(w, h, 60)) as baseline:
+        baseline.screen_w, baseline.screen_h = w, h
+        polling.wait_for(lambda: sleeper_shown(session.server, baseline), polling.START_TIMEOUT,
+                         "the sleeper")
+        baseline.park(settle=False)
+        sleeper_share = wine_idle_share(baseline)
+        baseline.kill()
+    return game_share, sleeper_share
+
+
+def print_wine_idle():
+    """The Windows build's idle game against its sleeper under Wine, on an X server of the
+    Wine rig's size with its window manager. A program's cost there is its wine64 process and
+    the wineserver's share, which every call into Wine's server makes work for."""
+    if not Paths.wine:
+        print("The Windows program's idle under Wine needs the Windows build and wine64 "
+              "(make bench configures the build with -DMINES_WINDOWS_BUILD=)")
+        return
+    server = xserver.XServer(wine.SCREEN_W, wine.SCREEN_H)
+    session = None
+    try:
+        session = wine.Session(server)
+        sleeper = os.path.join(os.path.dirname(session.program), WINE_SLEEPER)
+        shutil.copy(os.path.join(Paths.windows_build, WINE_SLEEPER), sleeper)
+        print("Windows program under Wine (%dx%d screen, openbox, Allegro's DirectX window): idle "
+              "with the 30x16 field shown, processor time over %d s as a share of wall time"
+              % (server.width, server.height, IDLE_SECONDS))
+        print("(a program's cost: its wine64 process and the wineserver; target: game <= %.2f x "
+              "sleeper; load average %s)" %
+              (IDLE_TARGET, " ".join("%.2f" % v for v in os.getloadavg())))
+        print("  mode        game (wine64, wineserver)    sleeper (wine64, wineserver)    ratio"
+              "   X server with game, sleeper   other Wine processes")
+        for w, h in MODES:
+            game, baseline = wine_idle(session, sleeper, w, h)
+            game_cost, sleeper_cost = game[0] + game[1], baseline[0] + baseline[1]
+            ratio = game_cost / sleeper_cost if sleeper_cost > 0 else None
+            print("  %4dx%-4d   %6.3f (%6.3f, %6.3f)      %6.3f (%6.3f, %6.3f)         %s   "
+                  "%6.3f, %6.3f                %6.3f, %6.3f%s" %
+                  (w, h, game_cost, game[0], game[1], sleeper_cost, baseline[0], baseline[1],
+                   "    -" if ratio is None else "%5.2f" % ratio, game[3], baseline[3], game[2],
+                   baseline[2], "" if ratio is None or ratio <= IDLE_TARGET
+                   else "   (over the target)"))
+    finally:
+        if session:
+            session.stop()
+        server.stop()
 
 
 def mode_cfg(w, h, field=""):
@@ -316,6 +448,7 @@ def main():
             print_click_latencies(server, "%d busy processes" % busy)
     finally:
         server.stop()
+    print_wine_idle()
 
 
 if __name__ == "__main__":
