@@ -120,8 +120,15 @@ class WindowsTwoCopies(wine.OnWine, test_saving.Saving):
 
 
 # Of the Linux saving tests, that of two copies in one folder; the others hold the Linux
-# program's own file system and signals. Under Wine the second copy's menu does not open after its
-# window is moved beside the first: not yet traced, so the case runs as a known failure.
+# program's own file system and signals. Under Wine it runs as a known failure: the second copy
+# takes the press on its title and has its menu open in its back buffer (its screen.bmp shows it),
+# but its window on the X screen keeps the lit title without the menu for 10 s and more, until the
+# next X event reaches the window (a pointer move brings it up to date). The move beside the first
+# is not the cause: left where Allegro puts it, the window lags the same. Allegro's window blits
+# straight to the primary surface only while GetForegroundWindow() is its own window, and through
+# GDI otherwise; the lag stays with direct updating disabled in allegro.cfg. Not yet traced: whether
+# the second copy draws through GDI (not being Wine's foreground window) and Wine shows that only
+# when the window's thread wakes for a message, or whether its redraw tick stops.
 TWO_COPIES = "test_two_copies_in_one_folder_each_keep_what_the_other_saved"
 for _name in dir(WindowsTwoCopies):
     if _name.startswith("test_"):

@@ -2,8 +2,6 @@
 the custom field dialog, the resolutions there and back, the best times, Exit; and board and
 dialog clicks of 10 ms and of none at all."""
 
-import unittest
-
 from rig import case
 from rig.wine import OnWine
 import test_idle
@@ -11,10 +9,7 @@ import test_menu
 
 
 class WindowsLevels(OnWine, test_menu.Levels):
-    # Under Wine the digits typed into the custom field dialog do not show (the name dialog takes
-    # its letters): not yet traced, so the case runs as a known failure.
-    test_custom_field_is_limited_to_the_screen = unittest.expectedFailure(
-        test_menu.Levels.test_custom_field_is_limited_to_the_screen)
+    pass
 
 
 class WindowsResolutions(OnWine, test_menu.Resolutions):

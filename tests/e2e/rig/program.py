@@ -275,6 +275,10 @@ class Game:
     def key(self, name):
         self.server.xdotool("key", name)
 
+    # How often type_into sends a key that no dialog took, and how long it waits for each.
+    key_attempts = 3
+    key_answer = KEY_ANSWER
+
     def type_into(self, text, x, y, w, h):
         """Types `text` into a dialog that prints it in the rectangle at (x, y), one key at a time,
         each awaited on the screen. The dialog and the frame pump read the one key buffer, so a
@@ -283,10 +287,10 @@ class Game:
         area = (ox + x, oy + y, w, h)
         for letter in text:
             before = self.server.grab(*area)
-            for _ in range(3):
+            for _ in range(self.key_attempts):
                 self.key(letter)
                 try:
-                    wait_for(lambda: self.server.grab(*area) != before, timeout=KEY_ANSWER)
+                    wait_for(lambda: self.server.grab(*area) != before, timeout=self.key_answer)
                     break
                 except AssertionError:
                     continue

@@ -127,6 +127,12 @@ class WindowsGame(program.Game):
     # Allegro's Windows mouse reads the system's pointer in a window: it has no reckoning of its
     # own that could undo a move.
     pointer_settle = 0.0
+    # The digit reaches the game as on Linux, but under Wine a pass of the custom field dialog
+    # spends about 25 ms printing its fields (each print hides and shows Allegro's pointer through
+    # Wine's DirectDraw) against about 5 ms in the frame pump, so the pump takes about four keys in
+    # five. A pass ends well inside the wait, so a key is sent again only once it is lost.
+    key_attempts = 40
+    key_answer = 0.5
 
     def __init__(self, server, session, **options):
         self.session = session
