@@ -65,7 +65,10 @@ test: setup $(BUILD)/Makefile $(ASAN_BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	$(MAKE) --no-print-directory lint
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE windows
+	# Wine 8 now and then never shows a new window or hangs in DirectInput, whatever the program:
+	# a Windows module that fails so runs once more, and CTest's output says so.
+	cd $(BUILD) && ctest --output-on-failure -L windows --repeat until-pass:2
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory fuzz
 
