@@ -19,6 +19,8 @@
 #include <sys/stat.h>
 #include <time.h>
 
+#include "time_file.h"
+
 #define SHIM_REFUSAL_TEXT "Mode refused by the test shim"
 
 /* Stores the next definition of "name" in *slot (a function pointer: ISO C has no cast for it). */
@@ -135,31 +137,6 @@ BITMAP *create_bitmap(int width, int height)
    return real(width, height);
 }
 
-static time_t pinned_time(const char *path)
-{
-   static struct stat last;
-   static time_t value;
-   static int have_value;
-   struct stat now;
-
-   /* The test replaces the file by renaming a new one over it, so a new inode means a new time. */
-   if (stat(path, &now) == 0 &&
-       (!have_value || now.st_ino != last.st_ino || now.st_mtim.tv_sec != last.st_mtim.tv_sec ||
-        now.st_mtim.tv_nsec != last.st_mtim.tv_nsec || now.st_size != last.st_size)) {
-      FILE *f = fopen(path, "r");
-      long long read_value;
-      if (f) {
-         if (fscanf(f, "%lld", &read_value) == 1) {
-            value = (time_t)read_value;
-            have_value = 1;
-            last = now;
-         }
-         fclose(f);
-      }
-   }
-   return value;
-}
-
 time_t time(time_t *out)
 {
    static time_t (*real)(time_t *);
@@ -167,7 +144,7 @@ time_t time(time_t *out)
    time_t now;
 
    if (path) {
-      now = pinned_time(path);
+      pinned_seconds(path, &now);
    }
    else {
       if (!real)

@@ -47,15 +47,7 @@ def game_window():
 def place(window):
     """The top left corner of the window's inside on the X screen and its size, while the
     manager shows it; None while it does not (between two modes)."""
-    info = {}
-    for line in case.x_tool("xwininfo", "-id", window).splitlines():
-        key, sep, value = line.strip().partition(": ")
-        if sep:
-            info[key] = value.strip()
-    if info.get("Map State") != "IsViewable":
-        return None
-    return tuple(int(info[key]) for key in (
-        "Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+    return case.window_place(case.x_tool("xwininfo", "-id", window))
 
 
 @contextlib.contextmanager

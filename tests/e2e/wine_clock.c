@@ -14,44 +14,24 @@
 #include <sys/stat.h>
 #include <time.h>
 
+#include "time_file.h"
+
 static pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
-
-/* The seconds in the file, kept from its last reading while the same file stays in place. */
-static int pinned_seconds(const char *path, time_t *seconds)
-{
-   static struct stat last;
-   static time_t value;
-   static int have_value;
-   struct stat now;
-
-   pthread_mutex_lock(&lock);
-   /* The test replaces the file by renaming a new one over it, so a new inode means a new time. */
-   if (stat(path, &now) == 0 &&
-       (!have_value || now.st_ino != last.st_ino || now.st_mtim.tv_nsec != last.st_mtim.tv_nsec)) {
-      FILE *f = fopen(path, "r");
-      long long read_value;
-      if (f) {
-         if (fscanf(f, "%lld", &read_value) == 1) {
-            value = (time_t)read_value;
-            have_value = 1;
-            last = now;
-         }
-         fclose(f);
-      }
-   }
-   *seconds = value;
-   pthread_mutex_unlock(&lock);
-   return have_value;
-}
 
 int clock_gettime(clockid_t clock, struct timespec *out)
 {
    static int (*real)(clockid_t, struct timespec *);
    const char *path = getenv("MINES_SHIM_TIME_FILE");
    time_t seconds;
+   int pinned = 0;
 
-   if (path && (clock == CLOCK_REALTIME || clock == CLOCK_REALTIME_COARSE) &&
-       pinned_seconds(path, &seconds)) {
+   if (path && (clock == CLOCK_REALTIME || clock == CLOCK_REALTIME_COARSE)) {
+      /* Every thread of Wine's reads the calendar. */
+      pthread_mutex_lock(&lock);
+      pinned = pinned_seconds(path, &seconds);
+      pthread_mutex_unlock(&lock);
+   }
+   if (pinned) {
       out->tv_sec = seconds;
       out->tv_nsec = 0;
       return 0;

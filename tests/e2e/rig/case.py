@@ -47,6 +47,20 @@ def x_tool(name, *args):
     return run.stdout if run.returncode == 0 else ""
 
 
+def window_place(described):
+    """From what xwininfo prints of a window: the top left corner of its inside on the X screen
+    and its size, while it is shown; None while it is not."""
+    info = {}
+    for line in described.splitlines():
+        key, sep, value = line.strip().partition(": ")
+        if sep:
+            info[key] = value.strip()
+    if info.get("Map State") != "IsViewable":
+        return None
+    return tuple(int(info[key]) for key in (
+        "Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+
+
 class GameTest(unittest.TestCase):
     """A test with a fresh current directory and helpers to run the program there."""
 

@@ -201,15 +201,7 @@ class WindowsGame(program.Game):
 
     def window_place(self):
         """The top left corner of the window's inside on the X screen and its size."""
-        info = {}
-        for line in self.session.x_tool("xwininfo", "-id", self.window).splitlines():
-            key, sep, value = line.strip().partition(": ")
-            if sep:
-                info[key] = value.strip()
-        if info.get("Map State") != "IsViewable":
-            return None
-        return tuple(int(info[key]) for key in (
-            "Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+        return case.window_place(self.session.x_tool("xwininfo", "-id", self.window))
 
     def origin(self):
         if self.place is None:
