@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "platform/file_system.h"
+struct file_replacement;   // platform/file_system.h, which every file that takes the steps includes
 
 constexpr int LOCK_WAIT_MS = 1000;   // a save waits no longer for another copy's lock
 
