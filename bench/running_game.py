@@ -110,20 +110,7 @@ def group_seconds(groups):
 
 def prefix_processes(session, executable):
     """The ids of the processes of the session's prefix that run `executable`."""
-    found = []
-    for pid in os.listdir("/proc"):
-        if not pid.isdigit():
-            continue
-        try:
-            with open("/proc/%s/environ" % pid, "rb") as f:
-                environ = f.read().split(b"\0")
-            runs = os.readlink("/proc/%s/exe" % pid)
-        except OSError:
-            continue
-        if (("WINEPREFIX=" + session.prefix).encode() in environ and
-                runs == os.path.realpath(executable)):
-            found.append(int(pid))
-    return found
+    return session.pids(lambda _, runs: runs == os.path.realpath(executable))
 
 
 def wine_idle_share(run):

@@ -91,9 +91,9 @@ class Session:
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                               timeout=timeout).returncode
 
-    def processes(self, name):
-        """The ids of this prefix's running Wine processes whose program is `name` (say
-        mines.exe), as /proc tells them."""
+    def pids(self, matches):
+        """The ids of this prefix's running processes for which matches(command, program) holds:
+        the words of the command line and the program file, as /proc tells them."""
         found = []
         for pid in os.listdir("/proc"):
             if not pid.isdigit():
@@ -103,12 +103,18 @@ class Session:
                     command = f.read().split(b"\0")
                 with open("/proc/%s/environ" % pid, "rb") as f:
                     environ = f.read().split(b"\0")
+                runs = os.readlink("/proc/%s/exe" % pid)
             except OSError:
                 continue
-            if (("WINEPREFIX=" + self.prefix).encode() in environ and
-                    command[0].replace(b"\\", b"/").endswith(b"/" + name.encode())):
+            if ("WINEPREFIX=" + self.prefix).encode() in environ and matches(command, runs):
                 found.append(int(pid))
         return found
+
+    def processes(self, name):
+        """The ids of this prefix's running Wine processes whose program is `name` (say
+        mines.exe)."""
+        return self.pids(lambda command, _: command[0].replace(b"\\", b"/").endswith(
+            b"/" + name.encode()))
 
     def stop(self):
         self.manager.terminate()
