@@ -9,15 +9,12 @@
 #ifdef ALLEGRO_MULTITHREADED
 
 #include <allegro/internal/aintern.h>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
+
+#include "platform/wake.h"
 
 // Allegro calls the tick, the mouse and the keyboard hooks on threads of its own; they end the rest.
-// None of them calls Allegro while it holds the lock, so no lock order can deadlock.
-static std::mutex wake_lock;
-static std::condition_variable woken;
-static int wake_pending = 0;
+// None of them calls Allegro while it holds the wake lock, so no lock order can deadlock.
+static int wake_pending = 0;   // guarded by the wake lock
 // Only the pumping thread, which rests, writes and reads it.
 static int ran_out = 0;
 
@@ -34,7 +31,7 @@ static int buttons_in(int flags, int left, int right, int middle)
 
 static void mouse_event(int flags)
 {
-   std::lock_guard<std::mutex> guard(wake_lock);
+   held_wake held;
    // Allegro stores the new state just before it calls this hook.
    int real = mouse_b;
    int shown = latch_event(
@@ -43,16 +40,16 @@ static void mouse_event(int flags)
    if (shown != real)
       mouse_b = shown;
    wake_pending = -1;
-   woken.notify_one();
+   signal_wake();
 }
 
 static void key_event(int scancode)
 {
-   std::lock_guard<std::mutex> guard(wake_lock);
+   held_wake held;
    // Allegro stores the key's new state in key[] just before it calls this hook.
    if (key_latch_event(&keys, key, scancode & ~KEY_RELEASED, (scancode & KEY_RELEASED) ? 0 : -1)) {
       wake_pending = -1;
-      woken.notify_one();
+      signal_wake();
    }
 }
 
@@ -64,16 +61,16 @@ void start_waking()
 
 void wake_pump()
 {
-   std::lock_guard<std::mutex> guard(wake_lock);
+   held_wake held;
    wake_pending = -1;
-   woken.notify_one();
+   signal_wake();
 }
 
 int last_rest_ran_out() { return ran_out; }
 
 int rest_until_woken()
 {
-   std::unique_lock<std::mutex> guard(wake_lock);
+   held_wake held;
    // Allegro's own record of the driver's buttons, which its thread sets before it reports them.
    latch_rest_plan plan = latch_rest(&latch, __atomic_load_n(&_mouse_b, __ATOMIC_RELAXED));
    // Only if the driver has not set mouse_b anew meanwhile, which it does without this lock.
@@ -82,8 +79,7 @@ int rest_until_woken()
    int waited = 0;
    ran_out = 0;
    if (plan.may_wait && key_latch_may_wait(&keys)) {
-      if (!woken.wait_for(guard, std::chrono::milliseconds(TICK_MS), [] { return wake_pending != 0; }))
-         ran_out = -1;
+      ran_out = wait_for_wake(&wake_pending, TICK_MS);
       waited = -1;
    }
    key_latch_rest(&keys, key);

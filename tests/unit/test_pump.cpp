@@ -112,6 +112,23 @@ TEST_F(frame_pump, after_a_tick_the_screen_shows_the_back_buffer)
    }
 }
 
+// However the comparison walks a line, a change at any place of it is seen.
+TEST_F(frame_pump, a_single_changed_pixel_reaches_the_screen_wherever_it_is_on_its_line)
+{
+   const int y = screen_h / 2;
+   tick_flag = 1;
+   pump_frame();
+   int missed = 0;
+   for (int x = 0; x < screen_w; x++) {
+      putpixel(back_buffer, x, y, getpixel(back_buffer, x, y) + 1);
+      tick_flag = 1;
+      pump_frame();
+      if (on_screen(x, y) != getpixel(back_buffer, x, y))
+         missed++;
+   }
+   EXPECT_EQ(missed, 0);
+}
+
 TEST_F(frame_pump, a_screen_that_lost_its_picture_gets_all_of_it_at_the_next_tick)
 {
    clear_to_color(back_buffer, 7);
