@@ -77,29 +77,26 @@ static void copy_area(int x, int y, int w, int h)
    blit(shown_frame, screen, x, y, x, y, w, h);
 }
 
-// Sixteen bytes at a time, a block of them before each test: the idle game compares a whole frame
-// on every tick, and the Windows C library's memcmp, as Wine has it, goes a byte at a time.
+// A line sixteen bytes at a time, tested once at its end: the idle game compares a whole frame on
+// every tick, and the Windows C library's memcmp, as Wine has it, goes a byte at a time.
 typedef unsigned char bytes16 __attribute__((vector_size(16)));
 
 static int line_changed(const unsigned char *now, const unsigned char *was, int w)
 {
    constexpr int STEP = sizeof(bytes16);
-   constexpr int BLOCK = 4 * STEP;
+   bytes16 differ = {};
    int x = 0;
-   for (; x + BLOCK <= w; x += BLOCK) {
-      bytes16 differ = {};
-      for (int i = x; i < x + BLOCK; i += STEP) {
-         bytes16 a;
-         bytes16 b;
-         memcpy(&a, now + i, STEP);
-         memcpy(&b, was + i, STEP);
-         differ |= a ^ b;
-      }
-      uint64_t halves[2];
-      memcpy(halves, &differ, sizeof halves);
-      if (halves[0] | halves[1])
-         return -1;
+   for (; x + STEP <= w; x += STEP) {
+      bytes16 a;
+      bytes16 b;
+      memcpy(&a, now + x, STEP);
+      memcpy(&b, was + x, STEP);
+      differ |= a ^ b;
    }
+   uint64_t halves[2];
+   memcpy(halves, &differ, sizeof halves);
+   if (halves[0] | halves[1])
+      return -1;
    for (; x < w; x++)
       if (now[x] != was[x])
          return -1;
