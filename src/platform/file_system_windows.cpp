@@ -7,7 +7,11 @@
 #include <io.h>
 #include <windows.h>
 
-static constexpr int NAME_ATTEMPTS = 8;      // names tried before the file is rewritten in place
+static constexpr int NAME_ATTEMPTS = 8;   // names tried before the file is rewritten in place
+// The marks a saved file keeps. Not read-only: Windows refuses to replace a read-only file, and the
+// new one, left read-only, could not be replaced in turn.
+static constexpr DWORD PASSED_ATTRIBUTES = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                           FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 static constexpr int LOCK_NAME_CHARS = 64;   // the namespace, the prefix and sixteen hex digits
 // FNV-1a, 64 bits: a folder's path longer than a mutex's name may be is named by its hash.
 static constexpr unsigned long long HASH_BASIS = 14695981039346656037ULL;
@@ -170,11 +174,13 @@ int put_in_place(file_replacement *replacement)
       errno = ENAMETOOLONG;
       return 0;
    }
-   // The replaced file's attributes and permissions pass to the new one, as a mode does on POSIX.
-   BOOL done = ReplaceFileW(target, temporary, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
-   // There is nothing to replace at the first save.
-   if (!done && GetLastError() == ERROR_FILE_NOT_FOUND)
-      done = MoveFileExW(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+   // The replaced file's marks pass to the new one, as its mode does on POSIX.
+   DWORD attributes = GetFileAttributesW(target);
+   if (attributes != INVALID_FILE_ATTRIBUTES)
+      SetFileAttributesW(temporary, attributes & PASSED_ATTRIBUTES);
+   // One rename, so that no reader and no crash ever finds the target missing: ReplaceFileW, as
+   // Wine has it, moves the old file aside and deletes it before the new one takes its name.
+   BOOL done = MoveFileExW(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
    if (!done)
       errno = errno_of(GetLastError());
    return done ? -1 : 0;

@@ -6,7 +6,6 @@ import os
 import shutil
 import stat
 import tempfile
-import unittest
 
 from rig import case, model, polling, program, wine
 import test_menu
@@ -118,22 +117,20 @@ class WindowsTwoCopies(wine.OnWine, test_saving.Saving):
         game.beside(len(self.games) - 1)
         return game
 
+    def quit(self, game):
+        super().quit(game)
+        for other in self.games:
+            if other is not game and other.running():
+                other.activate_anew()
+
 
 # Of the Linux saving tests, that of two copies in one folder; the others hold the Linux
-# program's own file system and signals. Under Wine it runs as a known failure: the second copy
-# takes the press on its title and has its menu open in its back buffer (its screen.bmp shows it),
-# but its window on the X screen keeps the lit title without the menu for 10 s and more, until the
-# next X event reaches the window (a pointer move brings it up to date). The move beside the first
-# is not the cause: left where Allegro puts it, the window lags the same. Allegro's window blits
-# straight to the primary surface only while GetForegroundWindow() is its own window, and through
-# GDI otherwise; the lag stays with direct updating disabled in allegro.cfg. Not yet traced: whether
-# the second copy draws through GDI (not being Wine's foreground window) and Wine shows that only
-# when the window's thread wakes for a message, or whether its redraw tick stops.
+# program's own file system and signals.
 TWO_COPIES = "test_two_copies_in_one_folder_each_keep_what_the_other_saved"
 for _name in dir(WindowsTwoCopies):
     if _name.startswith("test_"):
-        setattr(WindowsTwoCopies, _name, unittest.expectedFailure(getattr(test_saving.Saving, _name))
-                if _name == TWO_COPIES else None)
+        setattr(WindowsTwoCopies, _name,
+                getattr(test_saving.Saving, _name) if _name == TWO_COPIES else None)
 
 
 if __name__ == "__main__":

@@ -209,7 +209,7 @@ class Game:
         top = min(y for _, y, _ in pixels)
         w = max(x for x, _, _ in pixels) - left + 1
         h = max(y for _, y, _ in pixels) - top + 1
-        rows = self.server.grab(left, top, w, h)
+        rows = self.grab(left, top, w, h)
         colours = {1: set(), 2: set()}
         for x, y, value in pixels:
             colours[value].add(rows[y - top][x - left])
@@ -286,11 +286,11 @@ class Game:
         ox, oy = self.origin()
         area = (ox + x, oy + y, w, h)
         for letter in text:
-            before = self.server.grab(*area)
+            before = self.grab(*area)
             for _ in range(self.key_attempts):
                 self.key(letter)
                 try:
-                    wait_for(lambda: self.server.grab(*area) != before, timeout=self.key_answer)
+                    wait_for(lambda: self.grab(*area) != before, timeout=self.key_answer)
                     break
                 except AssertionError:
                     continue
@@ -352,6 +352,14 @@ class Game:
 
     # --- what the X server shows
 
+    def grab(self, x, y, w, h):
+        """The X screen's pixels in the rectangle, as rows of (r, g, b)."""
+        return self.server.grab(x, y, w, h)
+
+    def grab_raw(self, x, y, w, h):
+        """The X screen's pixels in the rectangle as X keeps them, with the length of a row."""
+        return self.server.grab_raw(x, y, w, h)
+
     def shows(self, name, x, y, part=None, masked=False):
         """Whether the X screen shows picture `name` of game.dat drawn at game position (x, y),
         or the `part` of it given, as for pictures.expected_pixels."""
@@ -361,7 +369,7 @@ class Game:
         w = max(p[0] for p in pixels) - left + 1
         h = max(p[1] for p in pixels) - top + 1
         ox, oy = self.origin()
-        rows = self.server.grab(ox + x + left, oy + y + top, w, h)
+        rows = self.grab(ox + x + left, oy + y + top, w, h)
         palette = pictures.shown_palette()
         return all(rows[dy - top][dx - left] == palette[i] for dx, dy, i in pixels)
 
@@ -372,7 +380,7 @@ class Game:
         ox, oy = self.origin()
         picture = pictures.picture("game_menu")
         lit = pictures.shown_palette()[model.MENU_LIT]
-        grabbed = self.server.grab(ox + 60, oy + top, 27, bottom - top + 1)
+        grabbed = self.grab(ox + 60, oy + top, 27, bottom - top + 1)
         return all(grabbed[y - top][x - 60] == lit
                    for y in range(top, bottom + 1) for x in range(60, 87)
                    if picture.index(x, y) == model.MENU_PANEL)
@@ -382,7 +390,7 @@ class Game:
         its last line stands and no dialog reaches."""
         ox, oy = self.origin()
         top = self.screen_h - model.NOTICE_FOOT
-        raw, _ = self.server.grab_raw(ox, oy + top, self.screen_w, model.NOTICE_FOOT)
+        raw, _ = self.grab_raw(ox, oy + top, self.screen_w, model.NOTICE_FOOT)
         r, g, b = pictures.shown_palette()[model.NOTICE_INK]
         pixel = bytes((b, g, r))
         found = raw.find(pixel)

@@ -13,6 +13,8 @@ from rig.paths import Paths
 from rig.polling import wait_for
 
 SCREEN_W, SCREEN_H = 1024, 768  # the X screen: room for the largest mode, all modes centred on it
+NUDGE = b"_MINES_RIG_NUDGE"  # the type of the rig's client message, which no program knows
+BYSTANDER_SIZE = 16  # pixels each way of the rig's own window
 
 
 class XServer:
@@ -116,6 +118,29 @@ class XServer:
         finally:
             if children:
                 self.x.XFree(children)
+
+    def nudge(self, window):
+        """Sends the window a client message of the rig's own, which its program ignores: its
+        window thread wakes to read it."""
+        event = xlib.ClientMessage(type=xlib.CLIENT_MESSAGE, window=int(window), format=32,
+                                   message_type=self.x.XInternAtom(self.connection, NUDGE, 0))
+        self.x.XSendEvent(self.connection, int(window), 0, 0, ctypes.byref(event))
+        self.x.XFlush(self.connection)
+
+    def bystander(self):
+        """A small window of the rig's own, mapped at the bottom right corner of the screen and
+        left to the window manager; destroy_window ends it."""
+        window = self.x.XCreateSimpleWindow(self.connection, self.root, self.width - BYSTANDER_SIZE,
+                                            self.height - BYSTANDER_SIZE, BYSTANDER_SIZE,
+                                            BYSTANDER_SIZE, 0, 0, 0)
+        self.x.XStoreName(self.connection, window, b"bystander")
+        self.x.XMapWindow(self.connection, window)
+        self.x.XSync(self.connection, 0)
+        return window
+
+    def destroy_window(self, window):
+        self.x.XDestroyWindow(self.connection, window)
+        self.x.XSync(self.connection, 0)
 
     def delete_window_requests(self):
         """Sends WM_DELETE_WINDOW, as a window manager's close button does, to every top-level
