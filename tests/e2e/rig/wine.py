@@ -15,6 +15,7 @@ from rig import case, model, program
 from rig.paths import Paths, tool_environment
 from rig.polling import KEY_ANSWER, MOVE_ATTEMPTS, START_TIMEOUT, wait_for
 
+BACKTRACE_CHARS = 20000  # of the game's threads, enough for every thread of two copies
 PREFIX_TIMEOUT = 120.0  # seconds for wineboot to make a new prefix (about 11 s when idle)
 WINDOW_TIMEOUT = 20.0
 # Room for the largest mode's window with openbox's title bar and border around it, and for two
@@ -173,13 +174,17 @@ class WindowsGame(program.Game):
                                  (timeout, backtraces))
 
     def backtraces(self):
-        """Where every thread of the prefix's programs stands, as Wine's debugger tells it."""
+        """Where every thread of the game's processes stands, as Wine's debugger tells it; the
+        prefix's services, whose threads come first and are many, are left out."""
         with tempfile.TemporaryFile("w+") as trace:
             subprocess.run([Paths.wine, "winedbg", "--command", "backtrace all"],
                            env=self.session.env, stdout=trace, stderr=subprocess.STDOUT,
                            stdin=subprocess.DEVNULL, timeout=60)
             trace.seek(0)
-            return trace.read()[-8000:]
+            threads = trace.read().split("Backtracing for thread ")
+        exe = os.path.basename(self.program)
+        return "".join("Backtracing for thread " + t for t in threads
+                       if exe in t.split("\n", 1)[0])[-BACKTRACE_CHARS:]
 
     def switched_mode(self, w, h):
         super().switched_mode(w, h)
