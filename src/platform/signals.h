@@ -1,6 +1,6 @@
-// The requests to end that a desktop session sends (on POSIX SIGTERM at logout, SIGHUP when the
-// terminal closes; on Windows WM_ENDSESSION at logoff or shutdown): the handler only notes them,
-// and the program's own thread acts on them.
+// The requests to end that a desktop session sends (under X SIGTERM at logout, SIGHUP when the
+// terminal closes, and the loss of the display when the X server ends; on Windows WM_ENDSESSION at
+// logoff or shutdown): the handler only notes them, and the program's own thread acts on them.
 #pragma once
 
 // Replaces Allegro's handling of these requests, which would end the program unsaved.

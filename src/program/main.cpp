@@ -57,10 +57,10 @@ int main(int, char **)
    clear_bitmap(back_buffer);
 
    // Every end from here runs these, the last first: the player's and an end signal's save and
-   // release what is here; a screen that can no longer be shown still saves.
+   // release what is here; a screen that can no longer be shown, or a display lost, still saves.
    at_exit(shut_down, 0);
    at_exit(save_settings, -1);
-   at_exit(keep_record_being_taken, 0);
+   at_exit(keep_record_being_taken, -1);
 
    // A folder that takes no game.cfg is told before the first game, not found out at its end.
    notice_save_failure(replacement_refused(SETTINGS_FILE));
