@@ -166,21 +166,18 @@ static void *handle_events(void *)
       pthread_mutex_unlock(&lock);
 
       int ready = poll(watched, 2, rhythm ? ms_until(due) : -1);
-      int woken = ready > 0 && (watched[0].revents & POLLIN);
+      int woken = (ready > 0 && (watched[0].revents & POLLIN)) ? -1 : 0;
       if (woken)
          take_wakes();
-      int input = ready > 0 && watched[1].revents != 0;
-      int come = rhythm && ms_until(due) == 0;
+      int input = (ready > 0 && watched[1].revents != 0) ? -1 : 0;
+      int come = (rhythm && ms_until(due) == 0) ? -1 : 0;
 
       pthread_mutex_lock(&lock);
       if (!running)
          break;
-      if (come)
-         due = later(now(), PERIOD_MS);
-      else if (!rhythm && (woken || input))
-         due = later(now(), PERIOD_MS);
-      else
+      if (!come && (rhythm || !(woken || input)))
          continue;
+      due = later(now(), PERIOD_MS);
       do
          call_handlers();
       while (!needs_rhythm() && x_events_left());
