@@ -13,12 +13,37 @@ extern "C" void *allegro_icon;
 static constexpr const char *WINDOW_NAME = "mines";
 static constexpr const char *WINDOW_CLASS = "Mines";
 
+// The first mode set clears the screen through Allegro's 8-bit colour table before it fills the
+// table, so the window would show for a moment whatever that memory held: until that mode set is
+// over, nothing of the screen goes into the window, which shows its own black background.
+static void (*put_into_window)(int, int, int, int) = nullptr;   // Allegro's own routine
+static int drawing_held = 0;
+
+// Called under Allegro's X lock, from the main thread or from Allegro's X handler (an exposure).
+static void put_unless_held(int x, int y, int w, int h)
+{
+   if (!drawing_held)
+      put_into_window(x, y, w, h);
+}
+
 // Once the window exists, Allegro 4.4.3 puts a new class on its inner window, where no window
 // manager looks; given before, the class goes onto the managed window as it is created.
 void prepare_window()
 {
    allegro_icon = const_cast<char **>(mines_icon_xpm);
    xwin_set_window_name(WINDOW_NAME, WINDOW_CLASS);
+   put_into_window = _xwin_window_redrawer;
+   _xwin_window_redrawer = put_unless_held;
+   drawing_held = -1;
+}
+
+// Under Allegro's X lock. The whole screen, through whatever wraps the routine by now, as every put.
+static void show_held_drawing()
+{
+   if (!drawing_held)
+      return;
+   drawing_held = 0;
+   _xwin_window_redrawer(0, 0, _xwin.screen_width, _xwin.screen_height);
 }
 
 // Where the top left corner of the window's inside stood, in root window pixels.
@@ -69,6 +94,9 @@ static void keep_inside_in_place(Window window)
 
 void restore_window_place()
 {
+   XLOCK();
+   show_held_drawing();
+   XUNLOCK();
    if (!place_noted)
       return;
    place_noted = 0;

@@ -37,6 +37,7 @@ void set_video_mode()
    if (prev_screen_w == 0) {
       if (refused)
          give_up_on_graphics();
+      restore_window_place();
       load_palette();
       return;
    }

@@ -1,10 +1,13 @@
 """Start-up: finding game.dat, the settings' resolution, and every start-up failure, which also
 reaches standard error."""
 
+import ctypes
 import os
 import random
 import shutil
 import struct
+import threading
+import time
 
 from rig import case, model, pictures, xlib
 from rig.paths import Paths
@@ -13,6 +16,7 @@ REFUSAL = "Mode refused by the test shim"  # the shim's allegro_error text
 FIRST_UNUSED_DISPLAY = 4000  # far above the numbers the rig's servers take
 # One more object after the last that the game uses: a data object of four bytes.
 EXTRA_OBJECT = b"DATA" + struct.pack(">II", 4, 4) + b"more"
+BLACK = b"\0\0\0"
 
 
 def install_copy(folder, game_dat=None):
@@ -206,6 +210,103 @@ class StartUp(case.GameTest):
                 self.quit(game)
                 with open(os.path.join(workdir, "game.cfg")) as f:
                     self.assertEqual(f.read().splitlines()[:2], ["800 ", "600 "])
+
+    def test_nothing_but_black_shows_before_the_first_picture(self):
+        allegro = os.path.join(self.workdir, "allegro")
+        os.mkdir(allegro)
+        with open(os.path.join(allegro, "allegro.cfg"), "w") as f:
+            f.write("[graphics]\ngfx_card = XWIN\n")
+        server = case.server()
+        # Without a window manager the window stands in the top left corner of the X screen.
+        cases = [("full screen", {}, ((server.width - 800) // 2, (server.height - 600) // 2)),
+                 ("window", {"ALLEGRO": allegro}, (0, 0))]
+        for name, shim, origin in cases:
+            with self.subTest(name):
+                workdir = os.path.join(self.workdir, name.replace(" ", "_"))
+                os.mkdir(workdir)
+                # Where Allegro puts its own pointer at a mode set: nothing moves it from there.
+                server.warp(origin[0] + 400, origin[1] + 300)
+                watch = ScreenWatch(server)
+                game = self.start(workdir=workdir, shim=shim)
+                game.origin = lambda origin=origin: origin
+                try:
+                    game.wait_ready()
+                    game.wait_shows("menu_bar", 0, 0)
+                finally:
+                    frames, first_picture = watch.stop()
+                # Gone before the next case: the full screen holds the keyboard.
+                self.quit(game)
+                for shown_at, frame in frames:
+                    stray = stray_pixel(frame, first_picture, server.width)
+                    if stray:
+                        x, y, found, wanted = stray
+                        self.fail("%.0f ms after the start the X screen showed %s at (%d, %d), "
+                                  "where the first picture has %s" %
+                                  (1000 * shown_at, found, x, y, wanted))
+
+
+class ScreenWatch(threading.Thread):
+    """Every distinct picture of the whole X screen from now until stop(), with the seconds
+    since the start at which it was first seen, grabbed on a connection of its own."""
+
+    def __init__(self, server):
+        super().__init__(daemon=True)
+        self.x = xlib.xlib()
+        self.connection = self.x.XOpenDisplay(server.display.encode())
+        self.root = self.x.XDefaultRootWindow(self.connection)
+        self.size = (server.width, server.height)
+        self.frames = []
+        self.watching = True
+        self.started = time.monotonic()
+        self.start()
+
+    def grab(self):
+        """The X screen now, three bytes a pixel (blue, green, red)."""
+        image = self.x.XGetImage(self.connection, self.root, 0, 0, *self.size, xlib.ALL_PLANES,
+                                 xlib.ZPIXMAP)
+        try:
+            im = image.contents
+            raw = ctypes.string_at(im.data, im.bytes_per_line * im.height)
+        finally:
+            self.x.XFree(image)
+        pixels = bytearray(len(raw) // 4 * 3)
+        for part in range(3):
+            pixels[part::3] = raw[part::4]
+        return bytes(pixels)
+
+    def run(self):
+        last = None
+        while self.watching:
+            frame = self.grab()
+            if frame != last:
+                self.frames.append((time.monotonic() - self.started, frame))
+                last = frame
+
+    def stop(self):
+        """The pictures seen, and the X screen as it stands now."""
+        self.watching = False
+        self.join()
+        now = self.grab()
+        self.x.XCloseDisplay(self.connection)
+        return self.frames, now
+
+
+def stray_pixel(frame, picture, width):
+    """The first pixel of the frame that is neither black nor the picture's pixel there: its
+    place and both colours as "#rrggbb"; None when there is none."""
+    line = 3 * width
+    black = BLACK * width
+    for start in range(0, len(frame), line):
+        row = frame[start:start + line]
+        wanted_row = picture[start:start + line]
+        if row == wanted_row or row == black:
+            continue
+        for x in range(0, line, 3):
+            found, wanted = row[x:x + 3], wanted_row[x:x + 3]
+            if found != BLACK and found != wanted:
+                return (x // 3, start // line, "#%02x%02x%02x" % tuple(reversed(found)),
+                        "#%02x%02x%02x" % tuple(reversed(wanted)))
+    return None
 
 
 def unused_display():
