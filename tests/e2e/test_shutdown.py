@@ -27,7 +27,8 @@ def record_cfg(holder):
 DIALOG_TOPS = {"custom": (0, 0, 128, 7), "times": (0, 0, 320, 30), "record": (0, 0, 250, 20)}
 
 
-class EndSignals(test_menu.MenuTest):
+class EndTest(test_menu.MenuTest):
+    """The places where an end is asked for, reached, and the game.cfg that ESC leaves there."""
 
     def dialog_shown(self, game, kind):
         name = model.DIALOGS[kind][0]
@@ -66,6 +67,36 @@ class EndSignals(test_menu.MenuTest):
             game.type_into(typed, x + 17, y + 61, 8 * 10, 8)
         return reach
 
+    def start_at(self, place, workdir, holder, start=None):
+        """The game started in `workdir` (by `start`, else on the module's X server) and brought
+        to `place` (a method above, or None for the field). With a record's holder to be, the
+        board is the one a click wins; else the intermediate level is chosen first, so game.cfg
+        differs from the first run's."""
+        clock = None
+        if holder:
+            clock_folder = tempfile.mkdtemp(prefix="mines-time-")
+            self.addCleanup(shutil.rmtree, clock_folder, True)
+            clock = TimeFile(clock_folder, ONE_CLICK_SEED)
+        game = (start or self.start)(workdir=workdir, time_file=clock)
+        game.wait_ready()
+        if not holder:
+            self.choose_intermediate(game)
+        if place:
+            place(game)
+        if os.path.exists(game.path("screen.bmp")):
+            os.remove(game.path("screen.bmp"))
+        return game
+
+    def assertSaved(self, game, holder):
+        """game.cfg as ESC would have left it where start_at brought the game, and nothing else
+        in its folder."""
+        with open(game.path("game.cfg")) as f:
+            self.assertEqual(f.read(), record_cfg(holder) if holder else INTERMEDIATE_CFG)
+        self.assertEqual(os.listdir(game.workdir), ["game.cfg"])
+
+
+class EndSignals(EndTest):
+
     def test_sigterm_and_sighup_save_and_end_from_every_screen(self):
         # A record being typed is kept: under the name typed so far, or the neutral one.
         cases = [("the field", signal.SIGTERM, None, None), ("the field", signal.SIGHUP, None, None),
@@ -74,27 +105,15 @@ class EndSignals(test_menu.MenuTest):
                  ("the best times", signal.SIGHUP, self.open_best_times, None),
                  ("the new-record dialog", signal.SIGTERM, self.win_and_type("Sig"), "Sig"),
                  ("the new-record dialog", signal.SIGHUP, self.win_a_record, "Anonymous")]
-        clock_folder = tempfile.mkdtemp(prefix="mines-time-")
-        self.addCleanup(shutil.rmtree, clock_folder, True)
         for i, (place, number, reach, holder) in enumerate(cases):
             with self.subTest(place=place, signal=number.name):
                 workdir = os.path.join(self.workdir, str(i))
                 os.mkdir(workdir)
-                clock = TimeFile(clock_folder, ONE_CLICK_SEED) if holder else None
-                game = self.start(workdir=workdir, time_file=clock)
-                game.wait_ready()
-                if not holder:
-                    self.choose_intermediate(game)
-                if reach:
-                    reach(game)
-                if os.path.exists(game.path("screen.bmp")):
-                    os.remove(game.path("screen.bmp"))
+                game = self.start_at(reach, workdir, holder)
                 game.process.send_signal(number)
                 self.finish(game, 0)
                 self.assertNotIn("Shutting down", game.stdout() + game.stderr())
-                with open(game.path("game.cfg")) as f:
-                    self.assertEqual(f.read(), record_cfg(holder) if holder else INTERMEDIATE_CFG)
-                self.assertEqual(os.listdir(workdir), ["game.cfg"])
+                self.assertSaved(game, holder)
 
     def test_a_switch_whose_way_back_is_refused_too_saves_before_its_message(self):
         game = self.start(shim={"MINES_SHIM_REFUSE_MODE": "1024x768",

@@ -10,6 +10,9 @@ class Paths:
     """The program, game.dat, the shim, the extraction tool and the X programs."""
     program = game_dat = shim = extract = xvfb = xdotool = None
     sanitizer_runtime = None  # preloaded ahead of the shim in the sanitizer build
+    # The same game on Allegro's own manager of its X handlers, as an Allegro that keeps its own
+    # manager runs it.
+    stock_program = None
     # The Windows program's tests: wine64, the Windows build's folder and the clock preload.
     wine = windows_build = wine_clock = None
 
@@ -20,6 +23,7 @@ def take_arguments(argv):
     for name in NAMES:
         parser.add_argument("--" + name.replace("_", "-"), required=True)
     parser.add_argument("--sanitizer-runtime")
+    parser.add_argument("--stock-program")
     for name in ("wine", "windows_build", "wine_clock"):
         parser.add_argument("--" + name.replace("_", "-"))
     args, rest = parser.parse_known_args(argv)

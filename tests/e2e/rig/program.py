@@ -137,6 +137,32 @@ class Game:
         self.stderr_file.close()
         shutil.rmtree(self.private, ignore_errors=True)
 
+    def processes_left(self):
+        """The ids of the running processes of this run: the program and whatever it started,
+        which all carry the log's path in their environment."""
+        mark = ("MINES_SHIM_LOG=" + self.log_path).encode()
+        found = []
+        for pid in os.listdir("/proc"):
+            if not pid.isdigit():
+                continue
+            try:
+                with open("/proc/%s/environ" % pid, "rb") as f:
+                    if mark in f.read().split(b"\0"):
+                        found.append(int(pid))
+            except OSError:
+                continue
+        return found
+
+    def backtraces(self):
+        """Where every thread of the running program stands, as gdb tells it."""
+        gdb = shutil.which("gdb")
+        if not gdb:
+            return "(no gdb to tell)"
+        trace = subprocess.run([gdb, "-p", str(self.process.pid), "-batch", "-ex",
+                                "thread apply all bt"], capture_output=True, text=True, timeout=120,
+                               stdin=subprocess.DEVNULL)
+        return trace.stdout + trace.stderr
+
     def stdout(self):
         self.stdout_file.seek(0)
         return self.stdout_file.read()
@@ -441,6 +467,18 @@ def cpu_seconds(pid, thread=None):
     with open(path) as f:
         fields = f.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def thread_names(pid):
+    """The names of a process's threads, as /proc/PID/task/TID/comm gives them."""
+    names = []
+    for thread in os.listdir("/proc/%d/task" % pid):
+        try:
+            with open("/proc/%d/task/%s/comm" % (pid, thread)) as f:
+                names.append(f.read().rstrip("\n"))
+        except FileNotFoundError:
+            continue  # ended meanwhile
+    return names
 
 
 def status_kb(pid, field):

@@ -61,6 +61,13 @@ class XServer:
                 self.process.kill()
                 self.process.wait()
 
+    def disconnect(self):
+        """Closes the rig's own connection, as stop does first: once the X server has ended, Xlib
+        would end the rig over the broken connection."""
+        if getattr(self, "connection", None):
+            self.x.XCloseDisplay(self.connection)
+            self.connection = None
+
     def grab_raw(self, x, y, w, h):
         """The root window's pixels in the rectangle as X keeps them (blue, green, red, pad),
         with the length of a row in bytes."""
