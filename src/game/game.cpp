@@ -89,12 +89,12 @@ void keep_record_being_taken()
    record_open = 0;
 }
 
-// Another copy may have saved a faster time meanwhile: a time must beat the records all copies share.
-static int beats_record()
+// Another copy may have saved a faster time or reset the records meanwhile: a win is judged against
+// the records all copies share, read once as the win is first seen rather than at every repaint.
+static int beats_record(int first_seen)
 {
-   if (elapsed_seconds >= best_time[level - 1])
-      return 0;
-   share_records();
+   if (first_seen)
+      share_records();
    return elapsed_seconds < best_time[level - 1] ? -1 : 0;
 }
 
@@ -105,9 +105,10 @@ void redraw_field()
           paint_field();
           if (settle_cells() != rows * cols - mine_total || game_lost != 0)
              return;
+          int first_seen = game_won == 0 ? -1 : 0;
           game_won = -1;
           draw_picture(OBJ_FACE_WON, face_x(), FACE_Y);
-          if (is_preset_level(level) && beats_record())
+          if (is_preset_level(level) && beats_record(first_seen))
              take_record();
        },
        back_buffer);

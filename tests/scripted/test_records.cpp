@@ -136,24 +136,27 @@ TEST_F(records, a_win_opens_the_dialog_only_below_a_level_record)
 TEST_F(records, a_win_is_judged_against_the_records_another_copy_saved_meanwhile)
 {
    struct win {
-      const char *saved_beginner;   // another copy's beginner record in game.cfg
+      const char *loaded_beginner;   // the beginner record this copy read as it started
+      const char *saved_beginner;    // another copy's beginner record in game.cfg
       int elapsed, opens;
    };
    const std::vector<win> wins = {
-       {"20 \nFay       \n", 40, 0},
-       {"20 \nFay       \n", 20, 0},
-       {"20 \nFay       \n", 19, -1},
-       {"\n", 40, -1},   // a record the file no longer holds whole leaves this copy's
+       {"999\nAnonymous \n", "20 \nFay       \n", 40, 0},
+       {"999\nAnonymous \n", "20 \nFay       \n", 20, 0},
+       {"999\nAnonymous \n", "20 \nFay       \n", 19, -1},
+       {"999\nAnonymous \n", "\n", 40, -1},   // a record the file no longer holds whole leaves this copy's
+       {"6  \nFast      \n", "999\nAnonymous \n", 10, -1},   // the other copy reset the records
    };
+   const std::string start = "800 \n600 \n8 \n8 \n10 \n1\n";
    for (const win &w : wins) {
-      SCOPED_TRACE(testing::Message() << w.saved_beginner << w.elapsed << " s");
-      remove(SETTINGS_FILE);
+      SCOPED_TRACE(testing::Message() << w.loaded_beginner << w.saved_beginner << w.elapsed << " s");
       reset_game_state();
       cols = rows = 8;
       mine_total = 10;
       create_board();
+      write_file(SETTINGS_FILE, start + w.loaded_beginner);
       load_settings();
-      write_file(SETTINGS_FILE, std::string("800 \n600 \n8 \n8 \n10 \n1\n") + w.saved_beginner);
+      write_file(SETTINGS_FILE, start + w.saved_beginner);
       clear_bitmap(back_buffer);
       elapsed_seconds = w.elapsed;
       win_the_field();
@@ -167,6 +170,23 @@ TEST_F(records, a_win_is_judged_against_the_records_another_copy_saved_meanwhile
       }
       clear_keybuf();
    }
+}
+
+// Every repaint of a won field tests the win again; the shared records are read at the first only.
+TEST_F(records, a_win_reads_the_records_all_copies_share_once)
+{
+   const std::string start = "800 \n600 \n8 \n8 \n10 \n1\n";
+   write_file(SETTINGS_FILE, start + "6  \nFast      \n");
+   load_settings();
+   elapsed_seconds = 10;
+   win_the_field();
+   redraw_field();
+   write_file(SETTINGS_FILE, start + "999\nAnonymous \n");
+   script_start({{}, ESCAPE});
+   redraw_field();
+   EXPECT_EQ(script_rests(), 0) << "a repaint of the won field read the file again";
+   EXPECT_EQ(best_time[0], 6);
+   clear_keybuf();
 }
 
 TEST_F(records, the_best_times_list_shows_the_records_another_copy_saved_meanwhile)
