@@ -54,8 +54,9 @@ $(FUZZ_BUILD)/Makefile:
 build: setup $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Played in the build folder, so that game.cfg and screen.bmp stay out of the source tree.
 play: build
-	./$(BUILD)/mines
+	cd $(BUILD) && ./mines
 
 # The Windows build comes first: the native build's tests run its program under Wine.
 test: setup $(BUILD)/Makefile $(ASAN_BUILD)/Makefile
@@ -161,8 +162,8 @@ deb:
 	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get build-dep -y -qq --no-install-recommends ./; \
 	fi
 	rm -rf $(DEB_BUILD) && mkdir -p $(DEB_BUILD)
-	# The source package leaves out its own build folder, whatever it is called.
-	cd $(DEB_BUILD) && dpkg-source --tar-ignore=$(DEB_BUILD) -b $(CURDIR)
+	# The source package holds the tracked files only, whatever else lies in the tree.
+	sh packaging/source_package.sh . $(DEB_BUILD)
 	cd $(DEB_BUILD) && dpkg-source -x mines_*.dsc
 	cd $(DEB_BUILD)/mines-*/ && dpkg-buildpackage -us -uc
 	lintian -I --pedantic --fail-on error,warning,info,pedantic $(DEB_BUILD)/mines_*.changes

@@ -67,8 +67,8 @@ if [ -n "$(mounts_below)" ]; then
 fi
 rm -rf --one-file-system "$root" "$out/source" "$out/result"
 mkdir -p "$out/source" "$out/result"
-# The source package leaves out the build folder, whatever it is called.
-(cd "$out/source" && dpkg-source --tar-ignore="$2" -b "$tree")
+# The source package holds the tracked files only, whatever else lies in the tree.
+sh "$tree/packaging/source_package.sh" "$tree" "$out/source"
 dsc=$(cd "$out/source" && ls ./*.dsc)
 
 echo "Installing a fresh $suite buildd chroot"

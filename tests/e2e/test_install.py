@@ -346,5 +346,42 @@ class Installed(case.GameTest):
                 self.assertEqual(tree_under(stage), before)
 
 
+def untracked_outside_builds():
+    """What git tells of the source tree's files it does not track, build folders left out."""
+    run = subprocess.run(["git", "-C", SOURCE_TREE, "status", "--porcelain", "--ignored"],
+                         env=tool_environment(), capture_output=True, text=True, timeout=30,
+                         check=True)
+    return [line for line in run.stdout.splitlines()
+            if line[:2] in ("??", "!!") and not line[3:].startswith("build")]
+
+
+class Playing(case.GameTest):
+
+    def test_make_play_keeps_the_players_files_out_of_the_source_tree(self):
+        if not os.path.isdir(os.path.join(SOURCE_TREE, ".git")):
+            self.skipTest("the source tree is no git checkout")
+        build = install.build_folder()
+        # The player's own files in the build folder come back as they were.
+        for name in ("game.cfg", "screen.bmp"):
+            path = os.path.join(build, name)
+            if os.path.exists(path):
+                kept = os.path.join(self.workdir, name)
+                shutil.copy2(path, kept)
+                self.addCleanup(shutil.move, kept, path)
+            else:
+                self.addCleanup(lambda path=path: os.path.exists(path) and os.remove(path))
+        before = untracked_outside_builds()
+        # A make above this test (make test) must not hand its jobs down to this one.
+        # The game's files are looked for where it plays.
+        game = self.start(program=shutil.which("env"), preload=False, workdir=build,
+                          args=["-u", "MAKEFLAGS", "-u", "MFLAGS", "-u", "MAKELEVEL", "make", "-C",
+                                SOURCE_TREE, "play", "BUILD=" + build])
+        game.wait_ready()
+        self.quit(game)
+        self.assertEqual(untracked_outside_builds(), before)
+        self.assertTrue(os.path.exists(os.path.join(build, "game.cfg")), "it did not play in the "
+                        "build folder")
+
+
 if __name__ == "__main__":
     case.main()
