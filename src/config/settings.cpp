@@ -100,7 +100,7 @@ static int read_values(settings_values *v, int *held)
 {
    for (int g = 0; g < GROUP_COUNT; g++)
       held[g] = 0;
-   if (!exists(SETTINGS_FILE))
+   if (!exists(SETTINGS_FILE) || guarded_link(SETTINGS_FILE))
       return 0;
    FILE *f = fopen(SETTINGS_FILE, "rt");
    if (!f)

@@ -38,3 +38,8 @@ void unlock_folder(folder_lock *lock);
 
 // The path with every link in it resolved, when it names a file and fits; otherwise left as it is.
 void resolve_links(char *path, int size);
+// EACCES when reaching `name` follows a link that the kernel's guard of shared folders stands
+// against: in a sticky folder anyone may write to (such as /tmp), a link that neither this user
+// nor the folder's owner owns, which another user may have planted. 0 otherwise. Such a file is
+// neither read nor replaced.
+int guarded_link(const char *name);

@@ -27,6 +27,81 @@ void resolve_links(char *path, int size)
    free(resolved);
 }
 
+// The folder part of `path` in place: "." for a bare name, "/" for a file at the root.
+static void keep_folder(char *path)
+{
+   char *slash = strrchr(path, '/');
+   if (!slash)
+      strcpy(path, ".");
+   else if (slash == path)
+      slash[1] = '\0';
+   else
+      *slash = '\0';
+}
+
+static constexpr int MOST_LINKS = 40;   // links followed on one path, as the kernel follows them
+
+// Whether the kernel's guard of shared folders would refuse to follow a link (lstat'ed as `link`)
+// that lies in `folder`: in a sticky folder anyone may write to, only a link of this user's or of
+// the folder's owner's is followed.
+static int link_guarded(const char *folder, const struct stat &link)
+{
+   struct stat shared;
+   if (stat(folder, &shared) != 0)
+      return 0;
+   int open_to_all = (shared.st_mode & S_ISVTX) && (shared.st_mode & S_IWOTH);
+   return (open_to_all && link.st_uid != geteuid() && link.st_uid != shared.st_uid) ? -1 : 0;
+}
+
+// The save resolves links and renames in place of opening the file, so the kernel's own guard
+// never sees the link: every link on the way is held to the same rule here, whatever the kernel is
+// set to. Each component is looked at in turn, and a link's target put in its place.
+int guarded_link(const char *name)
+{
+   char path[FILE_PATH_BYTES];
+   if (!copy_path(path, name, FILE_PATH_BYTES))
+      return 0;
+   for (int links = 0; links < MOST_LINKS; links++) {
+      char *end = path;
+      struct stat link;
+      for (;;) {
+         while (*end == '/')
+            end++;
+         if (*end == '\0')
+            return 0;
+         end += strcspn(end, "/");
+         char kept = *end;
+         *end = '\0';
+         int found = lstat(path, &link) == 0 ? -1 : 0;
+         *end = kept;
+         if (!found)
+            return 0;
+         if (S_ISLNK(link.st_mode))
+            break;
+      }
+      // path up to `end` is the link; what stands before its last component is its folder.
+      char folder[FILE_PATH_BYTES];
+      char target[FILE_PATH_BYTES];
+      size_t length = static_cast<size_t>(end - path);
+      memcpy(folder, path, length);
+      folder[length] = '\0';
+      ssize_t read = readlink(folder, target, sizeof target - 1);
+      keep_folder(folder);
+      if (link_guarded(folder, link))
+         return EACCES;
+      if (read < 0)
+         return 0;
+      target[read] = '\0';
+      char next[FILE_PATH_BYTES];
+      int written = target[0] == '/' ? snprintf(next, sizeof next, "%s%s", target, end)
+                                     : snprintf(next, sizeof next, "%s/%s%s", folder, target, end);
+      if (written < 0 || written >= static_cast<int>(sizeof next))
+         return 0;
+      strcpy(path, next);
+   }
+   return 0;
+}
+
 // A new file of a name nobody else has: an existing file or link of that name is never opened.
 static int create_beside(const char *target, char *temporary, mode_t mode)
 {
@@ -61,6 +136,8 @@ int begin_replacement(file_replacement *replacement, const char *name)
    replacement->error = 0;
    if (!copy_path(replacement->target, name, FILE_PATH_BYTES))
       return failed(replacement, ENAMETOOLONG);
+   if (int refused = guarded_link(name))
+      return failed(replacement, refused);
 
    struct stat old;
    int exists = stat(name, &old) == 0 ? -1 : 0;
@@ -106,24 +183,14 @@ int put_in_place(file_replacement *replacement)
 
 void remove_temporary(const file_replacement *replacement) { unlink(replacement->temporary); }
 
-// The folder part of `path` in place: "." for a bare name, "/" for a file at the root.
-static void keep_folder(char *path)
-{
-   char *slash = strrchr(path, '/');
-   if (!slash)
-      strcpy(path, ".");
-   else if (slash == path)
-      slash[1] = '\0';
-   else
-      *slash = '\0';
-}
-
 // The tests of begin_replacement, made with access() where it would open a file.
 int replacement_refused(const char *name)
 {
    char path[FILE_PATH_BYTES];
    if (!copy_path(path, name, FILE_PATH_BYTES))
       return ENAMETOOLONG;
+   if (int refused = guarded_link(name))
+      return refused;
 
    struct stat old;
    int exists = stat(name, &old) == 0 ? -1 : 0;

@@ -61,6 +61,9 @@ static int narrow(const wchar_t *wide, char *path, int size)
    return WideCharToMultiByte(CP_UTF8, 0, wide, -1, path, size, nullptr, nullptr) > 0 ? -1 : 0;
 }
 
+// No folder of Windows lets anyone write while only owners may rename, as a sticky one does.
+int guarded_link(const char *) { return 0; }
+
 void resolve_links(char *path, int size)
 {
    wchar_t wide[FILE_PATH_BYTES];

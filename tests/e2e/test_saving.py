@@ -132,6 +132,44 @@ class Saving(case.GameTest):
         self.assertEqual(os.listdir(dotfiles), ["mines.cfg"])
         self.assertEqual(os.listdir(play), ["game.cfg"])
 
+    def test_a_link_in_a_shared_folder_is_followed_only_where_the_kernel_would_follow_it(self):
+        # In a sticky folder anyone may write to, only the player's own link or one of the
+        # folder's owner: another user's may have been planted there to have the game write
+        # whatever it names, and is neither read nor written through.
+        if os.geteuid() != 0:
+            self.skipTest("a link of another user's takes root to make")
+        cases = [("another user's link", NOBODY, 0, False),
+                 ("the player's own link", 0, 0, True),
+                 ("the link of the folder's owner", NOBODY, NOBODY, True)]
+        for i, (name, link_owner, folder_owner, followed) in enumerate(cases):
+            with self.subTest(name):
+                shared, mine = self.folder("shared%d" % i), self.folder("mine%d" % i)
+                os.chown(shared, folder_owner, folder_owner)
+                os.chmod(shared, 0o1777)
+                target = os.path.join(mine, "mines.cfg")
+                write(target, OLD_CFG, 0o600)
+                link = os.path.join(shared, "game.cfg")
+                os.symlink(target, link)
+                os.lchown(link, link_owner, link_owner)
+
+                game = self.start(workdir=shared)
+                # The link's file asks for 640x480; the first run's field is shown at 800x600.
+                if followed:
+                    game.screen_w, game.screen_h = 640, 480
+                game.park(settle=False)
+                game.wait_shows(FACE_NORMAL, model.face_x(COLS), model.FACE_Y,
+                                timeout=polling.START_TIMEOUT)
+                self.quit(game)
+                self.assertEqual(os.readlink(link), target)
+                if followed:
+                    self.assertEqual(read(target), SAVED_CFG)
+                    self.assertEqual(game.stderr(), "")
+                else:
+                    self.assertEqual(read(target), OLD_CFG)
+                    self.assertEqual(game.stderr().splitlines(), [CANNOT_SAVE_LINE % (link, DENIED)])
+                self.assertEqual(sorted(os.listdir(shared)), ["game.cfg"])
+                self.assertEqual(sorted(os.listdir(mine)), ["mines.cfg"])
+
     def test_the_saved_file_keeps_the_mode_the_player_gave_it(self):
         for mode in (0o600, 0o640, 0o666):
             with self.subTest(mode=oct(mode)):
