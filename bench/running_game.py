@@ -1,10 +1,12 @@
 """Benchmarks of the running game on a virtual X server, beside a program that only starts Allegro,
-sets the mode and sleeps: processor time while idle at each resolution, time to the first frame,
-peak memory, the delay from a button press or release over a cell to the cell's new look on the
-screen, and from a change of the calendar second to the clock's new value on the screen; then
-the press of a short click on a menu row to its command on the screen beside that of a click on
-a cell, with no load and beside as many busy processes as the machine has processors; last, the
-Windows build's idle game beside its own sleeper under Wine.
+sets the mode and sleeps: processor time and each thread's wake-ups while idle at each resolution,
+and peak memory, of both programs on the game's manager of Allegro's X handlers and on Allegro's
+own; time to the first frame; the delay from a button press or release over a cell to the cell's
+new look on the screen and from a change of the calendar second to the clock's new value on the
+screen, before (the game on Allegro's manager) and after (on ours); then the press of a short
+click on a menu row to its command on the screen beside that of a click on a cell, with no load
+and beside as many busy processes as the machine has processors; last, the Windows build's idle
+game beside its own sleeper under Wine.
 Usage: running_game.py PATHS.json (written by CMake into BUILD/bench)."""
 
 import json
@@ -22,13 +24,28 @@ from rig import model, polling, program, wine, xlib, xserver
 from rig.paths import Paths, take_table
 from test_menu import GAME_MENU, MENU_BODY, ROW_X, TITLE, row_middle
 
-IDLE_SECONDS = 15
+# Each program idles in IDLE_ROUNDS windows, the programs in turn and their order turned round each
+# time, so that a load that comes and goes on the machine falls alike on all of them. A thread's
+# wake-ups keep within a few per cent from one such window to the next; Wine's services wander more.
+IDLE_ROUNDS, IDLE_SECONDS = 2, 5
+WINE_IDLE_SECONDS = 15
 WARM_UP_SECONDS = 1.0
-IDLE_TARGET, IDLE_STRETCH = 1.3, 1.15  # the idle game against the sleeper
+# Targets of the idle game on our manager: its processor time against Allegro's own sleeper's, and
+# its wake-ups a second in all.
+IDLE_SHARE_TARGET = 0.35
+IDLE_WAKE_UPS_TARGET = 200
+# The idle game under Wine against the Windows sleeper.
+IDLE_TARGET = 1.3
+# The idle programs, side by side at each mode: a label, its key in the paths, whether it is the
+# game (the sleeper otherwise).
+IDLE_PROGRAMS = (("game, our manager", "program", True),
+                 ("game, Allegro's manager", "mines_stock_events", True),
+                 ("sleeper, Allegro's manager", "sleeper", False),
+                 ("sleeper, our manager", "sleeper_events", False))
 EXPERT_CFG = "30\n16\n99\n3\n"  # columns, rows, mines, level: the 30x16 field
 WHITE = (255, 255, 255)  # the sleeper's first frame
 FIRST_FRAME_STARTS = 5
-PRESSES_PER_MODE = 8
+PRESSES_PER_MODE = 24  # of each program
 CLOCK_SECONDS = 8
 MODES = [(640, 480), (800, 600), (1024, 768)]
 PINNED_TIME = 1000000007  # any calendar second: it fixes the board of the latency runs
@@ -70,28 +87,84 @@ class Run:
         shutil.rmtree(self.workdir, ignore_errors=True)
 
 
-def thread_seconds(pid):
-    """Processor time so far of each thread of the process, by thread id."""
-    times = {}
-    for tid in os.listdir("/proc/%d/task" % pid):
+def run_seconds(pid, tid):
+    """Processor time so far of one thread: the scheduler's own count to the microsecond where
+    the kernel shows it (/proc/PID/task/TID/sched), else user and system ticks."""
+    try:
+        with open("/proc/%d/task/%d/sched" % (pid, tid)) as f:
+            for line in f:
+                if line.startswith("se.sum_exec_runtime"):
+                    return float(line.split(":")[1]) / 1000
+    except FileNotFoundError:
+        pass
+    return program.cpu_seconds(pid, tid)
+
+
+def switches(pid, tid):
+    """Context switches so far of one thread, voluntary and not: each a wake-up of the thread."""
+    total = 0
+    with open("/proc/%d/task/%d/status" % (pid, tid)) as f:
+        for line in f:
+            if line.startswith(("voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:")):
+                total += int(line.split()[1])
+    return total
+
+
+def threads_now(pid):
+    """Each thread of the process so far, by thread id: its name, processor seconds and context
+    switches."""
+    threads = {}
+    for tid in sorted(int(t) for t in os.listdir("/proc/%d/task" % pid)):
         try:
-            times[int(tid)] = program.cpu_seconds(pid, int(tid))
-        except FileNotFoundError:
-            continue
-    return times
+            with open("/proc/%d/task/%d/comm" % (pid, tid)) as f:
+                name = f.read().rstrip("\n")
+            threads[tid] = (name, run_seconds(pid, tid), switches(pid, tid))
+        except (FileNotFoundError, ProcessLookupError):
+            continue  # ended meanwhile
+    return threads
 
 
-def idle_share(server, pid):
-    """Shares of IDLE_SECONDS of wall time: the process, its main thread, and the X server."""
+def thread_labels(names):
+    """Each thread's name, and where another thread of the process bears the same one (a thread
+    that names itself none keeps the program's), its place among the threads, 1 the first."""
+    return [name if names.count(name) == 1 else "%s:%d" % (name, place + 1)
+            for place, name in enumerate(names)]
+
+
+def idle_window(server, pid):
+    """What the process spends over IDLE_SECONDS of wall time: the wall time, the X server's
+    processor seconds, and per thread by thread id its label, processor seconds and context
+    switches."""
     time.sleep(WARM_UP_SECONDS)
-    own, threads = program.cpu_seconds(pid), thread_seconds(pid)
+    before = threads_now(pid)
     x_server = program.cpu_seconds(server.process.pid)
     start = time.monotonic()
     time.sleep(IDLE_SECONDS)
+    after = threads_now(pid)
     wall = time.monotonic() - start
-    main_thread = thread_seconds(pid).get(pid, 0.0) - threads.get(pid, 0.0)
-    return ((program.cpu_seconds(pid) - own) / wall, main_thread / wall,
-            (program.cpu_seconds(server.process.pid) - x_server) / wall)
+    tids = sorted(after)
+    threads = []
+    for tid, label in zip(tids, thread_labels([after[tid][0] for tid in tids])):
+        _, seconds, switched = after[tid]
+        _, seconds_was, switched_was = before.get(tid, (None, 0.0, 0))
+        threads.append((label, seconds - seconds_was, switched - switched_was))
+    return {"wall": wall, "x_server": program.cpu_seconds(server.process.pid) - x_server,
+            "threads": threads}
+
+
+def idle_figures(windows):
+    """Over the windows of one program together: its processor time as a share of a core, the X
+    server's, wake-ups a second in all, and per thread its label, share and wake-ups a second."""
+    wall = sum(window["wall"] for window in windows)
+    threads = {}  # by label, in the order of the first window
+    for window in windows:
+        for label, seconds, switched in window["threads"]:
+            was_seconds, was_switched = threads.get(label, (0.0, 0))
+            threads[label] = (was_seconds + seconds, was_switched + switched)
+    shares = [(label, seconds / wall, switched / wall)
+              for label, (seconds, switched) in threads.items()]
+    return {"share": sum(t[1] for t in shares), "wake_ups": sum(t[2] for t in shares),
+            "x_server": sum(window["x_server"] for window in windows) / wall, "threads": shares}
 
 
 def group_seconds(groups):
@@ -114,7 +187,7 @@ def prefix_processes(session, executable):
 
 
 def wine_idle_share(run):
-    """Shares of IDLE_SECONDS of wall time under Wine: the program's wine64 process, the
+    """Shares of WINE_IDLE_SECONDS of wall time under Wine: the program's wine64 process, the
     wineserver, the prefix's other Wine processes (its services and desktop), and the X server."""
     session = run.session
     time.sleep(WINE_WARM_UP_SECONDS)
@@ -123,7 +196,7 @@ def wine_idle_share(run):
               others, [run.server.process.pid]]
     before = group_seconds(groups)
     start = time.monotonic()
-    time.sleep(IDLE_SECONDS)
+    time.sleep(WINE_IDLE_SECONDS)
     wall = time.monotonic() - start
     return [(after - was) / wall for after, was in zip(group_seconds(groups), before)]
 
@@ -185,7 +258,7 @@ def print_wine_idle():
         shutil.copy(os.path.join(Paths.windows_build, WINE_SLEEPER), sleeper)
         print("Windows program under Wine (%dx%d screen, openbox, Allegro's DirectX window): idle "
               "with the 30x16 field shown, processor time over %d s as a share of wall time"
-              % (server.width, server.height, IDLE_SECONDS))
+              % (server.width, server.height, WINE_IDLE_SECONDS))
         print("(a program's cost: its wine64 process and the wineserver; target: game <= %.2f x "
               "sleeper; load average %s)" %
               (IDLE_TARGET, " ".join("%.2f" % v for v in os.getloadavg())))
@@ -211,25 +284,27 @@ def mode_cfg(w, h, field=""):
     return "%-4d\n%-4d\n" % (w, h) + field
 
 
-def idle_and_memory(server, sleeper, w, h):
-    """Idle shares and peak memory of the game showing the 30x16 field, pointer parked outside
-    it, and of the sleeper, both in the mode given."""
-    with Run(server, cfg=mode_cfg(w, h, EXPERT_CFG), preload=False) as game:
-        game.screen_w, game.screen_h = w, h
-        game.wait_shows("menu_bar", 0, 0, timeout=polling.START_TIMEOUT)
-        game.park(settle=False)
-        game_share = idle_share(server, game.process.pid)
-        game_peak = program.status_kb(game.process.pid, "VmHWM")
-        game.key("Escape")
-        game.wait_exit()
-    with Run(server, program=sleeper, preload=False, args=(w, h, 60)) as baseline:
+def idle_and_memory(server, path, is_game, w, h):
+    """An idle window and the peak memory in kB of the game showing the 30x16 field, or of the
+    sleeper, in the mode given, pointer parked outside the field."""
+    if is_game:
+        with Run(server, program=path, cfg=mode_cfg(w, h, EXPERT_CFG), preload=False) as game:
+            game.screen_w, game.screen_h = w, h
+            game.wait_shows("menu_bar", 0, 0, timeout=polling.START_TIMEOUT)
+            game.park(settle=False)
+            window = idle_window(server, game.process.pid)
+            peak = program.status_kb(game.process.pid, "VmHWM")
+            game.key("Escape")
+            game.wait_exit()
+        return window, peak
+    with Run(server, program=path, preload=False, args=(w, h, 60)) as baseline:
         baseline.screen_w, baseline.screen_h = w, h
         polling.wait_for(lambda: sleeper_shown(server, baseline), polling.START_TIMEOUT, "the sleeper")
         baseline.park(settle=False)
-        baseline_share = idle_share(server, baseline.process.pid)
-        baseline_peak = program.status_kb(baseline.process.pid, "VmHWM")
+        window = idle_window(server, baseline.process.pid)
+        peak = program.status_kb(baseline.process.pid, "VmHWM")
         baseline.kill()
-    return game_share, baseline_share, game_peak, baseline_peak
+    return window, peak
 
 
 def sleeper_shown(server, run):
@@ -255,10 +330,18 @@ def first_frames(server, sleeper):
     return times
 
 
-def latency_for_mode(server, w, h):
-    """Press-to-pressed and release-to-opened delays in ms over numbered cells of a known board,
-    then with the clock started by those releases, second-to-clock delays in ms: the calendar
-    second moved on, until the clock shows one more."""
+def tick_phases(count):
+    """Seconds to wait before each of `count` inputs. A wait for the screen ends just after a frame
+    reached it, and the game shows a frame a tick: an input sent at once would meet every tick at
+    the same point. These spread the inputs evenly over the tick, as a player's would be."""
+    return [(place + 0.5) * TICK_MS / count / 1000 for place in range(count)]
+
+
+def latency_for_mode(server, path, w, h):
+    """Press-to-pressed and release-to-opened delays in ms over numbered cells of a known board
+    in the game at `path`, then with the clock started by those releases, second-to-clock delays
+    in ms: the calendar second moved on, until the clock shows one more. Each input comes at its
+    own point of the tick."""
     cols, rows, mines = model.LEVELS[1]
     board = model.known_board(PINNED_TIME, cols, rows, mines)
     targets = [(c, r) for r in range(rows) for c in range(cols) if 1 <= board[c][r] <= 8]
@@ -267,29 +350,33 @@ def latency_for_mode(server, w, h):
     folder = tempfile.mkdtemp(prefix="mines-time-")
     try:
         calendar = program.TimeFile(folder, PINNED_TIME)
-        with Run(server, cfg=mode_cfg(w, h), time_file=calendar) as game:
+        with Run(server, program=path, cfg=mode_cfg(w, h), time_file=calendar) as game:
             game.screen_w, game.screen_h = w, h
             game.wait_ready()
-            for c, r in targets[:PRESSES_PER_MODE]:
+            phases = tick_phases(PRESSES_PER_MODE)
+            for place, (c, r) in enumerate(targets[:PRESSES_PER_MODE]):
                 game.move(*model.cell_pointer(c, r))
                 polling.wait_for(lambda: game.shows_cell("cell_covered", c, r), what="a covered cell")
+                time.sleep(phases[place])
                 start = time.perf_counter()
                 buttons.button(1, True)
-                polling.wait_for(lambda: game.shows_cell("cell_open", c, r), what="the pressed cell")
-                pressed.append((time.perf_counter() - start) * 1000)
+                pressed.append(shown_after(start, lambda: game.shows_cell("cell_open", c, r),
+                                           "the pressed cell"))
+                time.sleep(phases[-1 - place])
                 start = time.perf_counter()
                 buttons.button(1, False)
                 opened = model.NUMBER_PICTURES[board[c][r]]
-                polling.wait_for(lambda: game.shows_cell(opened, c, r), what="the opened cell")
-                released.append((time.perf_counter() - start) * 1000)
+                released.append(shown_after(start, lambda: game.shows_cell(opened, c, r),
+                                            "the opened cell"))
             game.park(settle=False)
             x = model.clock_x(cols)
             game.wait_number(0, x)
-            for shown in range(1, CLOCK_SECONDS + 1):
+            for shown, phase in enumerate(tick_phases(CLOCK_SECONDS), 1):
+                time.sleep(phase)
                 start = time.perf_counter()
                 calendar.advance()
-                polling.wait_for(lambda: game.shows_number(shown, x), what="the clock at %d" % shown)
-                counted.append((time.perf_counter() - start) * 1000)
+                counted.append(shown_after(start, lambda: game.shows_number(shown, x),
+                                           "the clock at %d" % shown))
             game.key("Escape")
             game.wait_exit()
     finally:
@@ -386,32 +473,89 @@ def figures(values):
     return "median %5.1f  max %5.1f" % (statistics.median(values), max(values))
 
 
+def against(value, target, form):
+    """A figure beside its upper bound, marked when it is over."""
+    return form % value + (" (<= %s)" % target if value <= target else " (> %s: MISSED)" % target)
+
+
+def print_idle(server, paths):
+    """The idle programs side by side at each mode; returns each mode's peak memory in kB by
+    program."""
+    print("Idle with the 30x16 field shown (the sleeper: its white screen) and the pointer parked, "
+          "over %d windows of %d s each, in turn: processor time as a share of a core; wake-ups a "
+          "second, voluntary and involuntary context switches from /proc" %
+          (IDLE_ROUNDS, IDLE_SECONDS))
+    print("(targets of the game on our manager: processor time <= %.2f x Allegro's sleeper's, "
+          "wake-ups <= %d a second in all; load average %s)" %
+          (IDLE_SHARE_TARGET, IDLE_WAKE_UPS_TARGET,
+           " ".join("%.2f" % v for v in os.getloadavg())))
+    print("(threads by thread id; one named as another of its process is told by its place, "
+          "1 the main thread)")
+    print("  mode       program                     processor  x sleeper              X server  "
+          "wake-ups/s               by thread: wake-ups/s (processor)")
+    peaks = []
+    for w, h in MODES:
+        windows = {label: [] for label, _, _ in IDLE_PROGRAMS}
+        peak = {label: 0 for label, _, _ in IDLE_PROGRAMS}
+        for turn in range(IDLE_ROUNDS):
+            for label, key, is_game in IDLE_PROGRAMS[::1 if turn % 2 == 0 else -1]:
+                window, kb = idle_and_memory(server, paths[key], is_game, w, h)
+                windows[label].append(window)
+                peak[label] = max(peak[label], kb)
+        runs = {label: idle_figures(windows[label]) for label in windows}
+        peaks.append((w, h, peak))
+        baseline = runs[IDLE_PROGRAMS[2][0]]["share"]
+        for place, (label, _, _) in enumerate(IDLE_PROGRAMS):
+            run = runs[label]
+            ratio = run["share"] / baseline if baseline > 0 else None
+            wake_ups = "%6.1f" % run["wake_ups"]
+            if ratio is None:
+                ratio_text = "    -"
+            elif place == 0:
+                ratio_text = against(ratio, IDLE_SHARE_TARGET, "%5.2f")
+            else:
+                ratio_text = "%5.2f" % ratio
+            if place == 0:
+                wake_ups = against(run["wake_ups"], IDLE_WAKE_UPS_TARGET, "%6.1f")
+            print("  %-9s  %-26s  %7.4f    %-21s  %7.4f   %-23s  %s" %
+                  ("%dx%d" % (w, h) if place == 0 else "", label, run["share"], ratio_text,
+                   run["x_server"], wake_ups,
+                   ", ".join("%s %.1f (%.4f)" % (name, woken, share)
+                             for name, share, woken in run["threads"])))
+    return peaks
+
+
+def print_latencies(server, paths):
+    """A cell's press and release and the clock's second, before (the game on Allegro's manager)
+    and after (on ours), at each mode."""
+    print("Button over a covered cell to its new look on the screen, and a new calendar second "
+          "to the clock's, before (the game on Allegro's manager) and after (on ours), %d presses "
+          "each (targets: <= %d ms; after's medians of press and release no slower than "
+          "before's)" % (PRESSES_PER_MODE, 2 * TICK_MS))
+    for w, h in MODES:
+        before = latency_for_mode(server, paths["mines_stock_events"], w, h)
+        after = latency_for_mode(server, paths["program"], w, h)
+        for name, (pressed, released, counted) in (("before", before), ("after", after)):
+            print("  %-9s  %-6s  press -> pressed  %s ms   release -> opened  %s ms   "
+                  "second -> clock  %s ms" % ("%dx%d" % (w, h) if name == "before" else "", name,
+                                              figures(pressed), figures(released),
+                                              figures(counted)))
+        gained = [statistics.median(a) - statistics.median(b) for a, b in zip(after, before)]
+        print("             after - before, medians: press %s, release %s, clock %+.1f ms" %
+              (against(gained[0], 0, "%+.1f ms"), against(gained[1], 0, "%+.1f ms"), gained[2]))
+
+
 def main():
     paths = load_paths(sys.argv[1])
     server = xserver.XServer()
     try:
         print("Running game under Xvfb (%dx%d screen, X11 fullscreen driver, 8 bits)" %
               (server.width, server.height))
-        print("Idle with the 30x16 field shown, processor time over %d s as a share of wall time"
-              % IDLE_SECONDS)
-        print("(target: game <= %.2f x sleeper, stretch %.2f; load average %s)" %
-              (IDLE_TARGET, IDLE_STRETCH, " ".join("%.2f" % v for v in os.getloadavg())))
-        print("  mode        game (main thread, others)   sleeper (main thread, others)   ratio"
-              "   X server with game, sleeper")
-        peaks = []
-        for w, h in MODES:
-            game, sleeper, game_peak, sleeper_peak = idle_and_memory(server, paths["sleeper"], w, h)
-            peaks.append((w, h, game_peak, sleeper_peak))
-            ratio = "%5.2f" % (game[0] / sleeper[0]) if sleeper[0] > 0 else "    -"
-            print("  %4dx%-4d   %6.3f (%6.3f, %6.3f)      %6.3f (%6.3f, %6.3f)         %s   "
-                  "%6.3f, %6.3f" % (w, h, game[0], game[1], game[0] - game[1], sleeper[0],
-                                    sleeper[1], sleeper[0] - sleeper[1], ratio, game[2],
-                                    sleeper[2]))
-
+        peaks = print_idle(server, paths)
         print("Peak resident memory, VmHWM (target: game <= 32 MB)")
-        for w, h, game_peak, sleeper_peak in peaks:
-            print("  %4dx%-4d   game %5.1f MB   sleeper %5.1f MB" %
-                  (w, h, game_peak / 1024, sleeper_peak / 1024))
+        for w, h, peak in peaks:
+            print("  %4dx%-4d   %s" % (w, h, "   ".join(
+                "%s %5.1f MB" % (label, peak[label] / 1024) for label, _, _ in IDLE_PROGRAMS)))
 
         times = first_frames(server, paths["sleeper"])
         print("Start to first frame on the screen over %d starts, 800x600 (target <= 200 ms)" %
@@ -419,13 +563,7 @@ def main():
         print("  game     %s ms" % figures(times["game"]))
         print("  sleeper  %s ms" % figures(times["sleeper"]))
 
-        print("Button over a covered cell to its new look on the screen, and a new calendar "
-              "second to the clock's (target <= %d ms)" % (2 * TICK_MS))
-        for w, h in MODES:
-            pressed, released, counted = latency_for_mode(server, w, h)
-            print("  %4dx%-4d press -> pressed  %s ms   release -> opened  %s ms" %
-                  (w, h, figures(pressed), figures(released)))
-            print("            second -> clock   %s ms" % figures(counted))
+        print_latencies(server, paths)
 
         print("A click's press to its result on the screen, 800x600: the \"Best times...\" row "
               "to its dialog, a cell to its number (target: row median <= cell median + %d ms; "
