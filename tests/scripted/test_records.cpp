@@ -244,6 +244,47 @@ TEST_F(records, enter_stores_the_time_and_the_name_saves_and_repaints)
    EXPECT_EQ(saved_record(1), std::make_pair(57, std::string("!%~abcdefg")));
 }
 
+TEST_F(records, the_name_holds_ten_characters_and_an_eleventh_is_ignored)
+{
+   level = LEVEL_BEGINNER;
+   elapsed_seconds = 9;
+   win_the_field();
+   script_start(typing("abcdefghijk"));
+   EXPECT_THROW(redraw_field(), script_exhausted);
+   EXPECT_EQ(text_mismatches(NAME_X, NAME_Y, "abcdefghij", COL_TYPED_NAME), 0);
+   EXPECT_EQ(off_black(NAME_X + 10 * 8, NAME_Y, NAME_X + 11 * 8 - 1, NAME_Y + 7), 0)
+       << "the eleventh character was taken";
+}
+
+// A dialog closed, whichever way, leaves no record for the end of a logout to keep.
+TEST_F(records, a_closed_dialog_leaves_no_record_for_an_end_signal_to_keep)
+{
+   struct closing {
+      const char *how;
+      std::vector<pump_step> steps;
+      int kept_time;
+   } closings[] = {
+       {"ESC", typing("Ann") + std::vector<pump_step>{ESCAPE}, 999},
+       {"Enter", typing("Ann") + std::vector<pump_step>{ENTER}, 57},
+   };
+   for (const closing &t : closings) {
+      SCOPED_TRACE(t.how);
+      reset_game_state();
+      cols = rows = 8;
+      mine_total = 10;
+      create_board();
+      level = LEVEL_INTERMEDIATE;
+      elapsed_seconds = 57;
+      win_the_field();
+      script_start(t.steps);
+      redraw_field();
+      elapsed_seconds = 58;
+      keep_record_being_taken();
+      EXPECT_EQ(best_time[1], t.kept_time);
+      clear_keybuf();
+   }
+}
+
 TEST_F(records, delete_takes_the_first_character_and_blanks_the_old_text)
 {
    level = LEVEL_BEGINNER;
