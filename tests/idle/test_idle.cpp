@@ -11,6 +11,7 @@
 #include "key_latch_cases.h"
 #include "latch_cases.h"
 #include "platform/idle.h"
+#include "standalone.h"
 
 namespace {
 
@@ -28,17 +29,29 @@ void driver_buttons(int buttons)
    _handle_mouse_input();
 }
 
+// Whatever a case or a test before left behind: every button and key up, no key waiting, and the pump
+// free to wait again; -1 once it is.
+int settle_input()
+{
+   driver_buttons(0);
+   for (int scancode = 1; scancode < KEY_MAX; scancode++)
+      if (key[scancode])
+         _handle_key_release(scancode);
+   int rests = 0;
+   while (rest_until_woken() == 0 && ++rests < SETTLING_RESTS) {
+   }
+   clear_keybuf();
+   return rests < SETTLING_RESTS ? -1 : 0;
+}
+
+void settle_after_a_test() { EXPECT_EQ(settle_input(), -1) << "the rests never came to wait"; }
+
 struct hooked_rig {
    int real = 0;
 
-   // Whatever the case before left behind: every button up, and the pump free to wait again.
    hooked_rig()
    {
-      driver_buttons(0);
-      int rests = 0;
-      while (rest_until_woken() == 0 && ++rests < SETTLING_RESTS) {
-      }
-      EXPECT_LT(rests, SETTLING_RESTS) << "the rests never came to wait";
+      EXPECT_EQ(settle_input(), -1) << "the rests never came to wait";
       EXPECT_EQ(mouse_b, 0);
    }
 
@@ -105,18 +118,7 @@ TEST(idle, a_wake_ends_the_next_rest_at_once_and_no_rest_after_that_one)
 }
 
 struct hooked_keys {
-   // Whatever the case before left behind: every key up, and the pump free to wait again.
-   hooked_keys()
-   {
-      for (int scancode = 1; scancode < KEY_MAX; scancode++)
-         if (key[scancode])
-            _handle_key_release(scancode);
-      int rests = 0;
-      while (rest_until_woken() == 0 && ++rests < SETTLING_RESTS) {
-      }
-      EXPECT_LT(rests, SETTLING_RESTS) << "the rests never came to wait";
-      clear_keybuf();
-   }
+   hooked_keys() { EXPECT_EQ(settle_input(), -1) << "the rests never came to wait"; }
 
    // The character does not matter to the latch. Whether the hook woke the pump is not seen here.
    void event(int scancode, int pressed)
@@ -142,5 +144,7 @@ int main(int argc, char **argv)
       return 1;
    keyboard_driver = &no_keyboard;
    start_waking();
+   tidy_after_each_test(settle_after_a_test);
+   run_each_test_alone();
    return RUN_ALL_TESTS();
 }

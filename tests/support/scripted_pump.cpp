@@ -1,6 +1,7 @@
 #include "scripted_pump.h"
 
 #include "platform/idle.h"
+#include "standalone.h"
 #include "test_support.h"
 
 static std::vector<pump_step> script;
@@ -38,6 +39,10 @@ void script_start(const std::vector<pump_step> &steps)
    if (!script.empty())
       apply(script[next_step++]);
 }
+
+// No test plays the steps another left unplayed.
+[[maybe_unused]] static const int forgotten_between_tests =
+    (tidy_after_each_test([] { script_start({}); }), 0);
 
 int script_steps_left() { return static_cast<int>(script.size() - next_step); }
 int script_rests() { return rests; }

@@ -3,21 +3,25 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "board/board.h"
+#include "config/settings.h"
+#include "game/game.h"
 #include "game_state.h"
 #include "platform/calendar.h"
+#include "platform/video.h"
 #include "resources.h"
+#include "standalone.h"
 #include "view/draw.h"
+#include "view/notice.h"
 
 // A key buffer that readkey() will consume needs some keyboard driver; none is installed here.
 static KEYBOARD_DRIVER no_keyboard;
 static BITMAP *memory_screen = nullptr;
-static std::string work_dir;
 
 // More than any file a test reads: game.dat is some 140 kB.
 static constexpr size_t READ_LIMIT = size_t{1} << 22;
@@ -35,8 +39,29 @@ void pin_time(time_t now)
 
 void unpin_time() { pinned = 0; }
 
+// The settings' memory of game.cfg as at start-up, nothing read or written yet: a save of values the
+// game never writes, with no file to read, leaves it so and writes any reset of the records pending.
+static void forget_settings_file()
+{
+   screen_w = screen_h = cols = rows = mine_total = level = 0;
+   for (int i = 0; i < RECORD_COUNT; i++) {
+      best_time[i] = 0;
+      best_name[i][0] = '\0';
+   }
+   remove(SETTINGS_FILE);
+   save_settings();
+   if (save_error != 0)
+      ADD_FAILURE() << "the settings' memory of game.cfg cannot be cleared here: " << strerror(save_error);
+   remove(SETTINGS_FILE);
+}
+
 void reset_game_state()
 {
+   lift_notice();
+   // A new-record dialog left by a script that ran out is closed, on a level that holds a record.
+   level = LEVEL_BEGINNER;
+   keep_record_being_taken();
+   forget_settings_file();
    release_board();
    init_game_state();
    if (back_buffer && (back_buffer->w != screen_w || back_buffer->h != screen_h)) {
@@ -47,6 +72,7 @@ void reset_game_state()
       back_buffer = create_bitmap(screen_w, screen_h);
    clear_bitmap(back_buffer);
    clear_bitmap(memory_screen);
+   forget_shown_frame();
    clear_keybuf();
    for (int i = 0; i < KEY_MAX; i++)
       key[i] = 0;
@@ -109,7 +135,7 @@ void write_file(const char *name, const std::string &content)
    out << content;
 }
 
-// Each test process works in a folder of its own, so game.cfg and screen.bmp never collide.
+// In the program's own folder (run_each_test_alone), whose game.cfg and screen.bmp are no player's.
 class game_environment : public ::testing::Environment {
  public:
    void SetUp() override
@@ -121,9 +147,6 @@ class game_environment : public ::testing::Environment {
       ASSERT_NE(game_data, nullptr) << "cannot load " << MINES_GAME_DAT;
       memory_screen = create_bitmap(1024, 768);
       screen = memory_screen;
-      work_dir = (std::filesystem::temp_directory_path() / "mines-test-XXXXXX").string();
-      ASSERT_NE(mkdtemp(work_dir.data()), nullptr);
-      ASSERT_EQ(chdir(work_dir.c_str()), 0);
       reset_game_state();
    }
 
@@ -137,8 +160,6 @@ class game_environment : public ::testing::Environment {
       unload_datafile(game_data);
       game_data = nullptr;
       keyboard_driver = nullptr;
-      std::error_code ignored;
-      std::filesystem::remove_all(work_dir, ignored);
    }
 };
 
@@ -146,5 +167,7 @@ int main(int argc, char **argv)
 {
    ::testing::InitGoogleTest(&argc, argv);
    ::testing::AddGlobalTestEnvironment(new game_environment);
+   tidy_after_each_test(reset_game_state);
+   run_each_test_alone();
    return RUN_ALL_TESTS();
 }

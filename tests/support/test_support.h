@@ -5,7 +5,9 @@
 #include <ctime>
 #include <string>
 
-// Every global back to its start-up value, no board, a cleared 800x600 back buffer, no input.
+// Every global back to its start-up value, no board, a cleared 800x600 back buffer and screen, no
+// input; what the modules keep of game.cfg, of the screen, of a notice and of a record being taken as
+// at start-up too; no game.cfg or screen.bmp in the current directory. Each test also ends with it.
 void reset_game_state();
 
 // Pixels of object `index` of game.dat that differ from the back buffer at (x, y); 0 is a match.

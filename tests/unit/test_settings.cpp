@@ -303,11 +303,23 @@ struct limit_override {
    ~limit_override() { setrlimit(resource, &saved); }
 };
 
+// A write past the file size limit fails with EFBIG rather than end the process.
+struct file_size_signal_ignored {
+   struct sigaction saved = {};
+   file_size_signal_ignored()
+   {
+      struct sigaction ignore = {};
+      ignore.sa_handler = SIG_IGN;
+      sigaction(SIGXFSZ, &ignore, &saved);
+   }
+   ~file_size_signal_ignored() { sigaction(SIGXFSZ, &saved, nullptr); }
+};
+
 TEST_F(settings_file, a_failed_save_leaves_the_old_file_whole_and_nothing_beside_it)
 {
    const char *cases[] = {"no file can be created", "the writes fail", "the flush to disk fails",
                           "the rename fails"};
-   signal(SIGXFSZ, SIG_IGN);
+   file_size_signal_ignored writes_fail;
    for (const char *name : cases) {
       SCOPED_TRACE(name);
       apply(first_run);
@@ -336,7 +348,6 @@ TEST_F(settings_file, a_failed_save_leaves_the_old_file_whole_and_nothing_beside
       EXPECT_EQ(open_descriptors(), descriptors) << "the failed save left a file open";
       EXPECT_EQ(folder_locked(), 0) << "the failed save kept the folder locked";
    }
-   signal(SIGXFSZ, SIG_DFL);
 }
 
 TEST_F(settings_file, the_new_file_is_on_the_disk_before_it_replaces_the_old_one)
@@ -789,12 +800,11 @@ TEST_F(settings_file, a_file_rewritten_in_place_keeps_its_old_content_when_the_w
    for (int attempt = 0; attempt < names_tried; attempt++)
       write_file(temporary_name(attempt).c_str(), "taken\n");
    apply(bea);
-   signal(SIGXFSZ, SIG_IGN);
    {
+      file_size_signal_ignored writes_fail;
       limit_override no_growth(RLIMIT_FSIZE, 0);
       save_settings();
    }
-   signal(SIGXFSZ, SIG_DFL);
    EXPECT_EQ(read_file("game.cfg"), first_run_file);
    for (int attempt = 0; attempt < names_tried; attempt++)
       remove(temporary_name(attempt).c_str());
