@@ -8,8 +8,8 @@ from rig import case, polling, wine
 APPDATA = ("AppData", "Roaming", "Mines")
 INSTALLED = ("AppData", "Local", "Programs", "Mines")
 SHORTCUTS = ("AppData", "Roaming", "Microsoft", "Windows", "Start Menu", "Programs")
-INSTALLED_FILES = ["LICENSE.txt", "game.dat", "mines-window.exe", "mines.exe", "uninstall.exe",
-                   "window"]
+INSTALLED_FILES = ["LICENSE.txt", "README.txt", "game.dat", "mines-window.exe", "mines.exe",
+                   "uninstall.exe", "window"]
 
 
 class Installer(wine.OnWine, case.GameTest):
@@ -41,11 +41,15 @@ class Installer(wine.OnWine, case.GameTest):
             saved = f.read()
         self.assertTrue(saved.startswith(b"800 \r\n600 \r\n"), saved)
 
-        uninstaller = os.path.join(self.user_folder(*INSTALLED), "uninstall.exe")
-        self.assertEqual(session.run(uninstaller, "/S"), 0)
-        # NSIS runs its uninstaller from a copy of its own and returns at once.
-        polling.wait_for(lambda: not os.path.exists(self.user_folder(*INSTALLED)),
-                         polling.START_TIMEOUT, "the program removed")
+        installed = self.user_folder(*INSTALLED)
+        self.assertEqual(session.run(os.path.join(installed, "uninstall.exe"), "/S"), 0)
+        # NSIS runs its uninstaller from a copy of its own and returns at once; the folder goes
+        # only once every file the installer put there has.
+        try:
+            polling.wait_for(lambda: not os.path.exists(installed), polling.START_TIMEOUT,
+                             "the program removed")
+        except AssertionError:
+            self.fail("the uninstaller left %s" % sorted(os.listdir(installed)))
         self.assertFalse(os.path.exists(shortcut))
         self.assertEqual(os.listdir(data), ["game.cfg"])
         with open(os.path.join(data, "game.cfg"), "rb") as f:
