@@ -2,16 +2,56 @@
 // mouse and keyboard input paths as its driver thread reaches them, with no display and no driver.
 #include <allegro.h>
 #include <allegro/internal/aintern.h>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "key_latch_cases.h"
 #include "latch_cases.h"
 #include "platform/idle.h"
 #include "standalone.h"
+
+namespace {
+
+// While watched, the pumping thread's timed wait beneath the real wake tells when the rest has begun
+// to wait and whether its time ran out, which a rest that finds a wake's flag up at the end cannot
+// tell; its time is stretched far past the tick, beyond what any load on the machine delays a wake.
+constexpr int STRETCHED_TICK_S = 5;
+std::atomic<int> watching{0};
+pthread_t pumping_thread;
+std::atomic<int> waiting{0};
+std::atomic<int> wait_ran_out{0};
+
+}   // namespace
+
+extern "C" int pthread_cond_clockwait(pthread_cond_t *cond, pthread_mutex_t *mutex, clockid_t clock,
+                                      const timespec *until)
+{
+   using wait_function = int (*)(pthread_cond_t *, pthread_mutex_t *, clockid_t, const timespec *);
+   static wait_function real = [] {
+      wait_function found;
+      void *symbol = dlsym(RTLD_NEXT, "pthread_cond_clockwait");
+      memcpy(&found, &symbol, sizeof found);
+      return found;
+   }();
+   if (!watching || !pthread_equal(pthread_self(), pumping_thread))
+      return real(cond, mutex, clock, until);
+   timespec stretched = *until;
+   stretched.tv_sec += STRETCHED_TICK_S;
+   // The wake lock is held until the wait lets go of it, so a waker that takes it finds the rest waiting.
+   waiting = -1;
+   int result = real(cond, mutex, clock, &stretched);
+   if (result == ETIMEDOUT)
+      wait_ran_out = -1;
+   return result;
+}
 
 namespace {
 
@@ -114,6 +154,39 @@ TEST(idle, a_wake_ends_the_next_rest_at_once_and_no_rest_after_that_one)
          else
             EXPECT_EQ(rest_ended(), s.end);
       }
+   }
+}
+
+// A wake that comes while the rest waits ends it through the signal, which the flag a wake leaves
+// cannot stand in for: the rest would see it only once its tick ran out, and look woken then.
+TEST(idle, a_wake_from_another_thread_ends_a_rest_that_is_already_waiting)
+{
+   struct waker {
+      const char *what;
+      void (*wake)();
+   };
+   const waker wakers[] = {
+       {"the tick", wake_pump},
+       {"a mouse button", [] { driver_buttons(BUTTON_LEFT); }},
+       {"a key", [] { _handle_key_press('a', KEY_A); }},
+   };
+   pumping_thread = pthread_self();
+   for (const waker &w : wakers) {
+      SCOPED_TRACE(w.what);
+      hooked_rig rig;
+      waiting = 0;
+      wait_ran_out = 0;
+      watching = -1;
+      std::thread other([&w] {
+         while (!waiting)
+            std::this_thread::yield();
+         w.wake();
+      });
+      EXPECT_EQ(rest_ended(), WOKEN);
+      waiting = -1;   // a rest that never waited lets the other thread go all the same
+      other.join();
+      watching = 0;
+      EXPECT_EQ(wait_ran_out, 0) << "the rest waited out its tick though woken as it waited";
    }
 }
 

@@ -137,19 +137,24 @@ TEST_F(notice, names_the_file_and_the_reason_at_the_foot_of_the_screen)
 {
    struct mode {
       int w, h;
-      const char *folder;
+      const char *folder;   // nullptr: a name that makes the path with its colon just fill a line
+      size_t lines;
    };
    const mode modes[] = {
-       {800, 600, "short"},
-       {640, 480, "a-folder-whose-name-is-long-enough-that-the-path-takes-two-lines-of-the-screen"},
+       {800, 600, "short", 3},
+       {640, 480, "a-folder-whose-name-is-long-enough-that-the-path-takes-two-lines-of-the-screen", 4},
+       {640, 480, nullptr, 3},
    };
    const int char_w = text_length(font, " ");
    const int line_h = text_height(font) + NOTICE_LINE_GAP;
    for (const mode &m : modes) {
-      SCOPED_TRACE(m.folder);
+      const int per_line = (m.w - 2 * NOTICE_PADDING) / char_w;
+      const int around = static_cast<int>((home / "folder" / "").string().size() + strlen("/game.cfg:"));
+      const std::string folder = m.folder ? m.folder : std::string(std::max(1, per_line - around), 'x');
+      SCOPED_TRACE(m.folder ? m.folder : "a path that just fills a line");
       reset_game_state();
       pin_time(NOW);
-      play_in(m.folder);
+      play_in(folder);
       screen_w = m.w;
       screen_h = m.h;
       destroy_bitmap(back_buffer);
@@ -162,12 +167,11 @@ TEST_F(notice, names_the_file_and_the_reason_at_the_foot_of_the_screen)
 
       notice_save_failure(EACCES);
       std::string path = (fs::current_path() / "game.cfg").string() + ":";
-      const int per_line = (m.w - 2 * NOTICE_PADDING) / char_w;
       std::vector<std::string> lines = {"Cannot save the settings and records in"};
       for (size_t at = 0; at < path.size(); at += per_line)
          lines.push_back(path.substr(at, per_line));
       lines.push_back(strerror(EACCES));
-      ASSERT_EQ(lines.size(), m.w == 640 ? 4u : 3u) << "the path breaks on the narrow screen only";
+      ASSERT_EQ(lines.size(), m.lines) << "the path breaks where it is longer than a line, and only there";
       size_t longest = 0;
       for (const std::string &line : lines)
          longest = std::max(longest, line.size());

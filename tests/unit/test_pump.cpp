@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 #include "frame/frame.h"
 #include "frame/keys.h"
@@ -112,21 +114,28 @@ TEST_F(frame_pump, after_a_tick_the_screen_shows_the_back_buffer)
    }
 }
 
-// However the comparison walks a line, a change at any place of it is seen.
+// However the comparison walks a line, a change at any place of it is seen, the last pixel of a
+// line too, whether or not the line's width is a multiple of the bytes compared at once.
 TEST_F(frame_pump, a_single_changed_pixel_reaches_the_screen_wherever_it_is_on_its_line)
 {
-   const int y = screen_h / 2;
-   tick_flag = 1;
-   pump_frame();
-   int missed = 0;
-   for (int x = 0; x < screen_w; x++) {
-      putpixel(back_buffer, x, y, getpixel(back_buffer, x, y) + 1);
+   for (int w : {screen_w, screen_w - 1}) {
+      SCOPED_TRACE("a line of " + std::to_string(w));
+      destroy_bitmap(back_buffer);
+      back_buffer = create_bitmap(w, screen_h);
+      clear_bitmap(back_buffer);
+      const int y = screen_h / 2;
       tick_flag = 1;
       pump_frame();
-      if (on_screen(x, y) != getpixel(back_buffer, x, y))
-         missed++;
+      std::vector<int> missed;
+      for (int x = 0; x < w; x++) {
+         putpixel(back_buffer, x, y, getpixel(back_buffer, x, y) + 1);
+         tick_flag = 1;
+         pump_frame();
+         if (on_screen(x, y) != getpixel(back_buffer, x, y))
+            missed.push_back(x);
+      }
+      EXPECT_EQ(missed, std::vector<int>{});
    }
-   EXPECT_EQ(missed, 0);
 }
 
 TEST_F(frame_pump, a_screen_that_lost_its_picture_gets_all_of_it_at_the_next_tick)

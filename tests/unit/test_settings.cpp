@@ -19,10 +19,12 @@
 #include "game_state.h"
 #include "test_support.h"
 
-// The save's flush to the disk and its rename, recorded in order and made to fail on demand.
+// The save's flush to the disk and its rename, recorded in order; they and its close made to fail on
+// demand.
 static std::vector<std::string> file_calls;
 static int fail_fsync = 0;
 static int fail_rename = 0;
+static int fail_fclose = 0;
 
 template <typename function> static function next_definition(const char *name)
 {
@@ -95,6 +97,18 @@ extern "C" FILE *fopen(const char *path, const char *mode)
    if (strcmp(path, "game.cfg") == 0)
       note_lock("read");
    return real(path, mode);
+}
+
+// The file is closed all the same, as when a disk reports a failed write only at the close.
+extern "C" int fclose(FILE *f)
+{
+   static auto real = next_definition<int (*)(FILE *)>("fclose");
+   int closed = real(f);
+   if (fail_fclose) {
+      errno = ENOSPC;
+      return EOF;
+   }
+   return closed;
 }
 
 extern "C" int rename(const char *from, const char *to) noexcept
@@ -317,32 +331,44 @@ struct file_size_signal_ignored {
 
 TEST_F(settings_file, a_failed_save_leaves_the_old_file_whole_and_nothing_beside_it)
 {
-   const char *cases[] = {"no file can be created", "the writes fail", "the flush to disk fails",
-                          "the rename fails"};
+   struct failure {
+      const char *what;
+      int error;   // the reason the save gives: that of the first step that failed
+   };
+   const failure cases[] = {
+       {"no file can be created", EMFILE},
+       {"the writes fail", EFBIG},
+       {"the flush to disk fails", EIO},
+       {"the rename fails", EIO},
+       {"the flush to disk fails, and the close after it", EIO},
+   };
    file_size_signal_ignored writes_fail;
-   for (const char *name : cases) {
+   for (const failure &c : cases) {
+      const char *name = c.what;
       SCOPED_TRACE(name);
       apply(first_run);
       save_settings();
       level = LEVEL_EXPERT;
       const int descriptors = open_descriptors();
 
-      if (name == cases[0]) {
+      if (name == cases[0].what) {
          int lowest_free = dup(0);
          close(lowest_free);
          limit_override descriptors(RLIMIT_NOFILE, lowest_free);
          save_settings();
       }
-      else if (name == cases[1]) {
+      else if (name == cases[1].what) {
          limit_override file_size(RLIMIT_FSIZE, 16);
          save_settings();
       }
       else {
-         fail_fsync = name == cases[2];
-         fail_rename = name == cases[3];
+         fail_fsync = name == cases[2].what || name == cases[4].what;
+         fail_rename = name == cases[3].what;
+         fail_fclose = name == cases[4].what;
          save_settings();
-         fail_fsync = fail_rename = 0;
+         fail_fsync = fail_rename = fail_fclose = 0;
       }
+      EXPECT_EQ(save_error, c.error) << "told as: " << strerror(save_error);
       EXPECT_EQ(read_file("game.cfg"), first_run_file);
       EXPECT_EQ(folder_entries(), only_game_cfg);
       EXPECT_EQ(open_descriptors(), descriptors) << "the failed save left a file open";
@@ -392,6 +418,7 @@ TEST_F(settings_file, a_write_protected_file_stays_untouched)
    save_settings();
    EXPECT_EQ(read_file("game.cfg"), "kept as it is\n");
    EXPECT_EQ(folder_entries(), only_game_cfg);
+   EXPECT_EQ(save_error, EACCES) << "told as: " << strerror(save_error);
    chmod("game.cfg", 0644);
 }
 
@@ -589,21 +616,37 @@ TEST_F(settings_file, a_save_never_puts_a_slower_time_in_place_of_another_copys_
 
 TEST_F(settings_file, the_records_another_copy_saved_are_shared_before_a_time_is_judged)
 {
-   write_file("game.cfg", cfg_text(first_run));
-   load_settings();
-   start_field();
-   best_time[1] = 50;
-   strcpy(best_name[1], "Me");   // this copy's own, not saved: it stays against a slower one
-   write_file("game.cfg", cfg_text({800, 600, 16, 16, 40, 2, {22, 60, 312}, {"Bea", "Cy", "Di"}}));
-   share_records();
+   const std::string other = cfg_text({800, 600, 16, 16, 40, 2, {22, 60, 312}, {"Bea", "Cy", "Di"}});
    const settings_values shared = {800, 600, 8, 8, 10, 1, {22, 50, 312}, {"Bea", "Me", "Di"}};
-   expect_state(shared);
-   EXPECT_EQ(read_file("game.cfg"), cfg_text({800, 600, 16, 16, 40, 2, {22, 60, 312}, {"Bea", "Cy", "Di"}}))
-       << "sharing writes nothing";
-   // What was shared is this copy's now: a later save keeps it even once the file has lost it.
-   remove("game.cfg");
-   save_settings();
-   EXPECT_EQ(read_file("game.cfg"), cfg_text(shared));
+   // What was shared is this copy's now, as though read from the file: a later save keeps it even
+   // once the file has lost it, and gives it up to a reset the other copy makes, where this copy's
+   // own record, changed since, stands.
+   struct afterwards {
+      const char *what;
+      void (*other_copy)();
+      settings_values saved;
+   } cases[] = {
+       {"the file lost", [] { remove("game.cfg"); }, shared},
+       {"the other copy resets the records",
+        [] { write_file("game.cfg", cfg_text(first_run)); },
+        {800, 600, 8, 8, 10, 1, {999, 50, 999}, {"Anonymous", "Me", "Anonymous"}}},
+   };
+   for (const afterwards &c : cases) {
+      SCOPED_TRACE(c.what);
+      reset_game_state();
+      write_file("game.cfg", cfg_text(first_run));
+      load_settings();
+      start_field();
+      best_time[1] = 50;
+      strcpy(best_name[1], "Me");   // this copy's own, not saved: it stays against a slower one
+      write_file("game.cfg", other);
+      share_records();
+      expect_state(shared);
+      EXPECT_EQ(read_file("game.cfg"), other) << "sharing writes nothing";
+      c.other_copy();
+      save_settings();
+      EXPECT_EQ(read_file("game.cfg"), cfg_text(c.saved));
+   }
 }
 
 TEST_F(settings_file, a_damaged_or_missing_file_gives_only_the_groups_it_holds_whole)
