@@ -67,9 +67,7 @@ test: setup $(BUILD)/Makefile $(ASAN_BUILD)/Makefile
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	$(MAKE) --no-print-directory lint
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE windows
-	# Wine 8 now and then never shows a new window or hangs in DirectInput, whatever the program:
-	# a Windows module that fails so runs once more, and CTest's output says so.
-	cd $(BUILD) && ctest --output-on-failure -L windows --repeat until-pass:2
+	cd $(BUILD) && ctest --output-on-failure -L windows
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory fuzz
 

@@ -489,3 +489,12 @@ def status_kb(pid, field):
                 return int(line.split()[1])
     raise KeyError(field)
 
+
+def bytes_read(pid):
+    """What a process has read so far, from files, pipes and sockets alike (rchar in
+    /proc/PID/io)."""
+    with open("/proc/%d/io" % pid) as f:
+        for line in f:
+            if line.startswith("rchar:"):
+                return int(line.split()[1])
+    raise KeyError("rchar")

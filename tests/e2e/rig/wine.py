@@ -92,6 +92,19 @@ class Session:
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                               timeout=timeout).returncode
 
+    def run_traced(self, channels, trace, *args):
+        """As run, with Wine's debug `channels` on in the program and in every program it starts,
+        which write their trace to the file `trace` for as long as they run."""
+        return subprocess.run([Paths.wine] + [str(a) for a in args],
+                              env=dict(self.env, WINEDEBUG=channels), stdout=subprocess.DEVNULL,
+                              stderr=trace, timeout=START_TIMEOUT * 4).returncode
+
+    def end_session(self):
+        """Ends the session as a log-off does: Wine asks each program's windows whether the
+        session may end (WM_QUERYENDSESSION), tells them that it ends (WM_ENDSESSION), and once
+        they have answered ends the program, as Windows does, if it has not ended itself."""
+        return self.run("wineboot", "--end-session")
+
     def pids(self, matches):
         """The ids of this prefix's running processes for which matches(command, program) holds:
         the words of the command line and the program file, as /proc tells them."""
@@ -141,8 +154,9 @@ class WindowsGame(program.Game):
     key_attempts = 40
     key_answer = 0.5
 
-    def __init__(self, server, session, **options):
+    def __init__(self, server, session, channels="", **options):
         self.session = session
+        self.channels = channels
         self.window = None
         self.place = None
         options.setdefault("program", session.program)
@@ -158,9 +172,9 @@ class WindowsGame(program.Game):
         env["LD_PRELOAD"] = Paths.wine_clock
 
     def debug_channels(self):
-        """Wine's messages on standard error: only the text of every message box, so a test
-        can read what Allegro shows in one."""
-        return "-all,trace+msgbox"
+        """Wine's messages on standard error: the text of every message box, so a test can read
+        what Allegro shows in one, and the test's own `channels`."""
+        return ",".join(filter(None, ["-all,trace+msgbox", self.channels]))
 
     def wait_exit(self, timeout=program.EXIT_TIMEOUT):
         """As for the Linux program; a program that does not end is shown with the backtraces
@@ -290,6 +304,12 @@ class WindowsGame(program.Game):
     def close_button(self):
         """The window manager's close request, as its close button sends it."""
         self.session.x_tool("wmctrl", "-i", "-c", self.window or self.find_window())
+
+    def move_to(self, x, y):
+        """Moves the window's frame to (x, y) of the X screen."""
+        self.session.x_tool("xdotool", "windowmove", "--sync", self.window or self.find_window(),
+                            x, y)
+        self.place = None
 
     def beside(self, index):
         """Moves the window of the index-th copy in the test to a half of the screen of its own:
