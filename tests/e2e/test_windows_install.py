@@ -46,7 +46,7 @@ class Installer(wine.OnWine, case.GameTest):
                 pid = polling.wait_for(lambda: session.processes("mines.exe"),
                                        polling.START_TIMEOUT, "the game started by the shortcut")[0]
                 game = wine.StartedGame(session, pid)
-                self.assertEqual(game.window_size(), (800, 600))
+                game.wait_window_size((800, 600))
                 game.end_with_escape()
                 trace.seek(0)
                 self.assertEqual(FULL_SCREEN_ASKED in trace.read(), full_screen,

@@ -363,6 +363,19 @@ class StartedGame:
                  if line.strip().startswith(("Width:", "Height:"))]
         return tuple(sizes)
 
+    def wait_window_size(self, size):
+        """Waits until the window has `size`: a game that asks for the full screen and falls back
+        to a window shows its window at another size first."""
+        shown = [None]
+
+        def sized():
+            shown[0] = self.window_size()
+            return shown[0] == size
+        try:
+            wait_for(sized, START_TIMEOUT, "the window's size")
+        except AssertionError:
+            raise AssertionError("the game's window stayed %s where %s was due" % (shown[0], size))
+
     def end_with_escape(self):
         """ESC until the game has ended: a key sent as the window takes the focus can be lost
         while Allegro takes the keyboard again."""
