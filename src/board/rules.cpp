@@ -2,6 +2,7 @@
 
 #include "board/board.h"
 #include "game_state.h"
+#include "platform/calendar.h"
 
 void explode_mine(int column, int row)
 {
@@ -43,4 +44,17 @@ int judge_field()
    int verdict = game_won == 0 ? FIELD_WON_NOW : FIELD_WON;
    game_won = -1;
    return verdict;
+}
+
+void count_clock()
+{
+   if (clock_state == 0) {
+      last_time_parity = calendar_second() & 1;
+      elapsed_seconds = 0;
+   }
+   else if (clock_state == -1 && (calendar_second() & 1) != last_time_parity) {
+      last_time_parity = calendar_second() & 1;
+      if (game_won == 0)
+         elapsed_seconds++;
+   }
 }

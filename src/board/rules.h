@@ -1,4 +1,4 @@
-// The game's rules beyond opening cells: the loss, what a repaint settles, and the win.
+// The game's rules beyond opening cells: the loss, what a repaint settles, the win, and the clock.
 #pragma once
 
 // What judge_field found.
@@ -13,3 +13,7 @@ void explode_mine(int column, int row);
 // What a repaint leaves behind: pressed cells spring back, flood marks clear and the mine counter
 // counts the flags; then the field is judged, and a win sets game_won.
 int judge_field();
+
+// One pump pass of the clock: held at 0 while reset, and while running one second more at each
+// change of the calendar second's parity, but none once the game is won.
+void count_clock();
