@@ -1,6 +1,7 @@
 #include "board/opening.h"
 
 #include "board/board.h"
+#include "board/rules.h"
 #include "game_state.h"
 
 void press_neighbours(int column, int row)
@@ -53,8 +54,7 @@ void chord_open(int column, int row)
          mask = MASK_WRONG_FLAG;
       }
       else if (mask == MASK_COVERED && held == MAP_MINE) {
-         mask = MASK_EXPLODED;
-         game_lost = -1;
+         explode_mine(c, r);
       }
       else if (held == MAP_EMPTY) {
          flood_open(c, r);

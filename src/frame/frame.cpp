@@ -1,5 +1,6 @@
 #include "frame/frame.h"
 
+#include "board/rules.h"
 #include "frame/keys.h"
 #include "game_state.h"
 #include "platform/idle.h"
@@ -26,7 +27,8 @@ void pump_frame()
       busy = -1;
    }
 
-   update_clock();
+   count_clock();
+   draw_counters(elapsed_seconds, mines_left);
    // Whichever loop saved, the next pass tells the player of a failure.
    notice_save_failure(save_error);
 

@@ -4,6 +4,7 @@
 
 #include "board/board.h"
 #include "board/opening.h"
+#include "board/rules.h"
 #include "config/settings.h"
 #include "dialogs/custom_dialog.h"
 #include "dialogs/records_dialogs.h"
@@ -29,34 +30,6 @@ void start_field()
 
    draw_hidden(paint_new_field);
    pump_frame();
-}
-
-// What a repaint leaves behind: pressed cells spring back, flood marks clear, and the mine counter
-// counts the flags. The result is the number of open safe cells.
-static int settle_cells()
-{
-   int open_cells = 0;
-   mines_left = mine_total;
-   for (int r = 0; r < rows; r++)
-      for (int c = 0; c < cols; c++) {
-         int &mask = board_mask[c][r];
-         if (board_map[c][r] != MAP_MINE && mask != MASK_COVERED && mask != MASK_PRESSED &&
-             mask != MASK_FLAG && mask != MASK_QUESTION)
-            open_cells++;
-
-         if (mask == MASK_PRESSED) {
-            mask = MASK_COVERED;
-         }
-         else if (mask == MASK_FLAG) {
-            if (mines_left > 0)
-               mines_left--;
-         }
-         else if (mask == MASK_VISITED) {
-            mask = MASK_OPEN;
-            board_map[c][r] = MAP_EMPTY;
-         }
-      }
-   return open_cells;
 }
 
 // The name being typed for the record being taken; -1 in record_open while its dialog is open.
@@ -91,9 +64,9 @@ void keep_record_being_taken()
 
 // Another copy may have saved a faster time or reset the records meanwhile: a win is judged against
 // the records all copies share, read once as the win is first seen rather than at every repaint.
-static int beats_record(int first_seen)
+static int beats_record(int verdict)
 {
-   if (first_seen)
+   if (verdict == FIELD_WON_NOW)
       share_records();
    return elapsed_seconds < best_time[level - 1] ? -1 : 0;
 }
@@ -103,12 +76,11 @@ void redraw_field()
    draw_hidden(
        [] {
           paint_field();
-          if (settle_cells() != rows * cols - mine_total || game_lost != 0)
+          int verdict = judge_field();
+          if (verdict == FIELD_IN_PLAY)
              return;
-          int first_seen = game_won == 0 ? -1 : 0;
-          game_won = -1;
           draw_picture(OBJ_FACE_WON, face_x(), FACE_Y);
-          if (is_preset_level(level) && beats_record(first_seen))
+          if (is_preset_level(level) && beats_record(verdict))
              take_record();
        },
        back_buffer);
@@ -182,8 +154,7 @@ static void open_cell(int column, int row)
       board_mask[column][row] = code;
    }
    else if (code == MAP_MINE) {
-      board_mask[column][row] = MASK_EXPLODED;
-      game_lost = -1;
+      explode_mine(column, row);
       reveal_mines();
    }
 }

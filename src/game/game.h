@@ -1,5 +1,5 @@
 // The game's transitions: new games and field sizes, a move, the dialogs that change them, and the
-// repaint that judges the field.
+// repaint, which has the board judge the field.
 #pragma once
 
 void start_field();

@@ -2,7 +2,6 @@
 
 #include "game_state.h"
 #include "geometry.h"
-#include "platform/calendar.h"
 #include "resources.h"
 #include "view/draw.h"
 
@@ -38,21 +37,9 @@ void draw_led_number(int value, int x, int y)
        back_buffer);
 }
 
-void update_clock()
+void draw_counters(int seconds, int mines)
 {
-   int clock_x = window_right() - CLOCK_FROM_RIGHT;
-
-   if (clock_state == 0) {
-      last_time_parity = calendar_second() & 1;
-      elapsed_seconds = 0;
-   }
-   else if (clock_state == -1 && (calendar_second() & 1) != last_time_parity) {
-      last_time_parity = calendar_second() & 1;
-      if (game_won == 0)
-         elapsed_seconds++;
-   }
-
-   draw_led_number(elapsed_seconds, clock_x, LED_Y);
+   draw_led_number(seconds, window_right() - CLOCK_FROM_RIGHT, LED_Y);
    if (menu_open == 0)
-      draw_led_number(mines_left, MINE_COUNTER_X, LED_Y);
+      draw_led_number(mines, MINE_COUNTER_X, LED_Y);
 }

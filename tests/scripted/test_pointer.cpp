@@ -1,12 +1,12 @@
 #include <ctime>
 #include <gtest/gtest.h>
 
+#include "board/rules.h"
 #include "input/pointer.h"
 #include "input_fixture.h"
 #include "mouse_buttons.h"
 #include "program/main_loop.h"
 #include "test_support.h"
-#include "view/led.h"
 
 namespace {
 
@@ -201,7 +201,7 @@ TEST_F(pointer_dispatch, the_running_clock_counts_on_while_a_loop_holds_the_poin
       SCOPED_TRACE(t.what);
       pin_time(start);
       clock_state = 0;
-      update_clock();   // the clock's second to count from
+      count_clock();   // the clock's second to count from
       clock_state = -1;
       std::vector<pump_step> steps;
       for (int s = 1; s <= seconds; s++)

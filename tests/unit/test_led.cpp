@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "frame/frame.h"
 #include "game_state.h"
 #include "geometry.h"
 #include "resources.h"
@@ -53,32 +54,6 @@ TEST_F(led, numbers_show_without_leading_zeros_and_stop_at_999)
    }
 }
 
-TEST_F(led, the_clock_counts_changes_of_the_calendar_second_while_running)
-{
-   struct pass {
-      time_t now;
-      int state;   // clock_state for this pass
-      int won;
-      int expected;
-   };
-   const std::vector<pass> passes = {
-       {EVEN_SECOND + 1, 0, 0, 0},   // reset: held at 0, the parity taken again on every pass
-       {EVEN_SECOND + 2, 0, 0, 0},   {EVEN_SECOND + 2, -1, 0, 0},   // started within a second: nothing yet
-       {EVEN_SECOND + 3, -1, 0, 1},  {EVEN_SECOND + 3, -1, 0, 1},  {EVEN_SECOND + 4, -1, 0, 2},
-       {EVEN_SECOND + 6, -1, 0, 2},   // a pump paused for two seconds loses them
-       {EVEN_SECOND + 7, -1, 0, 3},  {EVEN_SECOND + 8, -1, -1, 3},   // won: stopped, and it keeps its time
-       {EVEN_SECOND + 9, -1, -1, 3}, {EVEN_SECOND + 9, 0, 0, 0},     // lost: the reveal resets it
-   };
-   elapsed_seconds = 55;
-   for (size_t i = 0; i < passes.size(); i++) {
-      pin_time(passes[i].now);
-      clock_state = passes[i].state;
-      game_won = passes[i].won;
-      update_clock();
-      EXPECT_EQ(elapsed_seconds, passes[i].expected) << "pass " << i;
-   }
-}
-
 TEST_F(led, both_displays_are_drawn_on_each_pass_but_the_counter_not_under_a_menu)
 {
    cols = 7;   // the narrowest field: the clock right of the face
@@ -89,7 +64,7 @@ TEST_F(led, both_displays_are_drawn_on_each_pass_but_the_counter_not_under_a_men
    elapsed_seconds = 41;
    mines_left = 8;
 
-   update_clock();
+   pump_frame();
    EXPECT_TRUE(shows(clock_x, LED_Y, {B, digit(4), digit(1)}));
    EXPECT_TRUE(shows(MINE_COUNTER_X, LED_Y, {B, B, digit(8)}));
 
@@ -98,14 +73,14 @@ TEST_F(led, both_displays_are_drawn_on_each_pass_but_the_counter_not_under_a_men
    rectfill(back_buffer, MINE_COUNTER_X, LED_Y, MINE_COUNTER_X + LED_DIGITS * LED_DIGIT_W - 1,
             LED_Y + LED_DIGIT_H - 1, COL_MENU_LIT_BACK);   // what a menu drew there
    pin_time(EVEN_SECOND + 1);
-   update_clock();
+   pump_frame();
    EXPECT_TRUE(shows(clock_x, LED_Y, {B, digit(4), digit(2)})) << "the clock goes on under a menu";
    EXPECT_EQ(off_colour(MINE_COUNTER_X, LED_Y, MINE_COUNTER_X + LED_DIGITS * LED_DIGIT_W - 1,
                         LED_Y + LED_DIGIT_H - 1, COL_MENU_LIT_BACK),
              0);
 
    menu_open = 0;
-   update_clock();
+   pump_frame();
    EXPECT_TRUE(shows(MINE_COUNTER_X, LED_Y, {B, B, digit(3)}));
 }
 
