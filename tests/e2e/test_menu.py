@@ -7,7 +7,6 @@ from rig import case, model, pictures, polling
 
 TITLE = (20, 7)  # on the game menu's title
 ROW_X = 45  # rows are pointed at there, half-way down
-LEVEL_CHECK_Y = {0: 79, 1: 34, 2: 49, 3: 64}
 
 GAME_MENU, CHECK_MARK, COVERED, FLAG = "game_menu", "check_mark", "cell_covered", "cell_flag"
 FACE_NORMAL = "face_normal"
@@ -81,7 +80,7 @@ class MenuTest(case.GameTest):
 
     def assertChecks(self, shot, level, width):
         """The check marks of the open menu: the level's and the resolution's, and no other."""
-        for marked, places in ((level, LEVEL_CHECK_Y), (width, model.MODE_CHECK_Y)):
+        for marked, places in ((level, model.LEVEL_CHECK_Y), (width, model.MODE_CHECK_Y)):
             for key, y in places.items():
                 wrong = pictures.mismatches(shot, CHECK_MARK, 1, y)
                 if key == marked:

@@ -170,6 +170,8 @@ GAME_MENU_FOOT = 174  # the lowest line the open game menu covers, the longer dr
 MENU_PANEL, MENU_LIT = 27, 11  # a lit row's panel colour turns from the first to the second
 SECOND_MENU_ROWS = {"version": (45, 17, 87, 29), "enjoy": (45, 32, 87, 45)}
 LEVEL_ROWS = {1: "beginner", 2: "intermediate", 3: "expert"}
+# The lines of the check marks of the levels' rows, the custom field's (level 0) and the modes'.
+LEVEL_CHECK_Y = {0: 79, 1: 34, 2: 49, 3: 64}
 MODE_ROWS = {w: mode_label(w, h) for w, h in MODES}
 MODE_CHECK_Y = {mode[0]: check_y for mode, (_, check_y) in MODE_MENU_ROWS.items()}
 
