@@ -11,13 +11,15 @@
 #include "game/game.h"
 #include "game_state.h"
 #include "geometry.h"
+#include "layout.h"
 
 namespace {
 
-constexpr int LARGEST_COLS = 50;
-constexpr int LARGEST_ROWS = 35;
-constexpr int BUFFER_W = 1024;
-constexpr int BUFFER_H = 768;
+// The largest field, which only the widest mode shows whole, and that mode's back buffer.
+constexpr int LARGEST_COLS = widest_mode().most_cols;
+constexpr int LARGEST_ROWS = widest_mode().most_rows;
+constexpr int BUFFER_W = widest_mode().screen_w;
+constexpr int BUFFER_H = widest_mode().screen_h;
 
 // Allegro without a display, game.dat and a back buffer of the largest mode, once per run.
 void start_library()

@@ -47,7 +47,6 @@ WHITE = (255, 255, 255)  # the sleeper's first frame
 FIRST_FRAME_STARTS = 5
 PRESSES_PER_MODE = 24  # of each program
 CLOCK_SECONDS = 8
-MODES = [(640, 480), (800, 600), (1024, 768)]
 PINNED_TIME = 1000000007  # any calendar second: it fixes the board of the latency runs
 TICK_MS = 30
 CLICK_HOLDS_MS = (10, 40)
@@ -264,7 +263,7 @@ def print_wine_idle():
               (IDLE_TARGET, " ".join("%.2f" % v for v in os.getloadavg())))
         print("  mode        game (wine64, wineserver)    sleeper (wine64, wineserver)    ratio"
               "   X server with game, sleeper   other Wine processes")
-        for w, h in MODES:
+        for w, h in model.MODES:
             game, baseline = wine_idle(session, sleeper, w, h)
             game_cost, sleeper_cost = game[0] + game[1], baseline[0] + baseline[1]
             ratio = game_cost / sleeper_cost if sleeper_cost > 0 else None
@@ -322,7 +321,7 @@ def first_frames(server, sleeper):
             times["game"].append((time.monotonic() - game.started) * 1000)
             game.key("Escape")
             game.wait_exit()
-        with Run(server, program=sleeper, preload=False, args=(800, 600, 60)) as baseline:
+        with Run(server, program=sleeper, preload=False, args=(*model.FIRST_MODE, 60)) as baseline:
             polling.wait_for(lambda: sleeper_shown(server, baseline), polling.START_TIMEOUT,
                          "the sleeper's frame")
             times["sleeper"].append((time.monotonic() - baseline.started) * 1000)
@@ -415,7 +414,7 @@ def click_latencies(server, hold_ms):
     row_times, cell_times = [], []
     try:
         calendar = program.TimeFile(folder, PINNED_TIME)
-        with Run(server, cfg=mode_cfg(800, 600, EXPERT_CFG), time_file=calendar) as game:
+        with Run(server, cfg=mode_cfg(*model.FIRST_MODE, EXPERT_CFG), time_file=calendar) as game:
             game.wait_ready()
             dialog_x, dialog_y = model.dialog_origin("times", game.screen_w, game.screen_h)
             dialog_shown = lambda: game.shows(TIMES_DIALOG, dialog_x, dialog_y, part=(0, 0, 40, 5))
@@ -494,7 +493,7 @@ def print_idle(server, paths):
     print("  mode       program                     processor  x sleeper              X server  "
           "wake-ups/s               by thread: wake-ups/s (processor)")
     peaks = []
-    for w, h in MODES:
+    for w, h in model.MODES:
         windows = {label: [] for label, _, _ in IDLE_PROGRAMS}
         peak = {label: 0 for label, _, _ in IDLE_PROGRAMS}
         for turn in range(IDLE_ROUNDS):
@@ -532,7 +531,7 @@ def print_latencies(server, paths):
           "to the clock's, before (the game on Allegro's manager) and after (on ours), %d presses "
           "each (targets: <= %d ms; after's medians of press and release no slower than "
           "before's)" % (PRESSES_PER_MODE, 2 * TICK_MS))
-    for w, h in MODES:
+    for w, h in model.MODES:
         before = latency_for_mode(server, paths["mines_stock_events"], w, h)
         after = latency_for_mode(server, paths["program"], w, h)
         for name, (pressed, released, counted) in (("before", before), ("after", after)):

@@ -28,8 +28,8 @@ class FirstScreen(case.GameTest):
         self.assertColour(shot, right - 5, 17, right - 2, bottom - 2, PANEL)
         self.assertColour(shot, 2, bottom - 4, right - 2, bottom - 2, PANEL)
         # Nothing is drawn outside the window but the parked pointer.
-        self.assertColour(shot, right + 1, 0, 799, 500, BLACK)
-        self.assertColour(shot, 0, bottom + 1, 700, 599, BLACK)
+        self.assertColour(shot, right + 1, 0, game.screen_w - 1, 500, BLACK)
+        self.assertColour(shot, 0, bottom + 1, 700, game.screen_h - 1, BLACK)
 
         self.assertShot(shot, "face_normal", model.face_x(cols), model.FACE_Y)
         self.assertNumber(shot, 10, 5)

@@ -8,7 +8,6 @@ from test_menu import MenuTest
 
 PINNED = 1000000007
 COLS, ROWS, MINES = model.LEVELS[1]
-MODES = [(640, 480), (800, 600), (1024, 768)]
 COVERED, PRESSED, FLAG = "cell_covered", "cell_open", "cell_flag"
 HOLDS = (0.010, 0.0)  # seconds between press and release: 10 ms, and both in one go
 HELD = 0.3  # seconds a button is held still, some ten ticks
@@ -25,7 +24,7 @@ def number_cells():
 
 class IdleTest(MenuTest):
 
-    def start_pinned(self, w=800, h=600, **options):
+    def start_pinned(self, w=model.FIRST_MODE[0], h=model.FIRST_MODE[1], **options):
         """The beginner field of the pinned calendar time, in the mode given."""
         self.clock = program.TimeFile(self.workdir, PINNED)
         game = self.start(cfg="%-4d\n%-4d\n" % (w, h), time_file=self.clock, **options)
@@ -55,7 +54,7 @@ class ShortClicks(IdleTest):
 
     def test_a_click_of_10_ms_or_less_opens_its_cell_at_each_resolution(self):
         cells = number_cells()
-        for w, h in MODES:
+        for w, h in model.MODES:
             with self.subTest(mode="%dx%d" % (w, h)):
                 game = self.start_pinned(w, h)
                 try:

@@ -42,7 +42,7 @@ class QuickKeys(MenuTest):
 
     def dialog_top_shown(self, game, kind):
         picture, _, _ = model.DIALOGS[kind]
-        return game.shows(picture, *model.dialog_origin(kind, 800, 600),
+        return game.shows(picture, *model.dialog_origin(kind, game.screen_w, game.screen_h),
                           part=test_shutdown.DIALOG_TOPS[kind])
 
     def cfg_of(self, game):
@@ -65,7 +65,7 @@ class QuickKeys(MenuTest):
 
     def record_round(self, game, hold):
         """A won game: ESC closes its dialog; opened again, Delete edits the name, Enter accepts."""
-        x, y = model.dialog_origin("record", 800, 600)
+        x, y = model.dialog_origin("record", game.screen_w, game.screen_h)
         name = (x + NAME[0], y + NAME[1], NAME[2], NAME[3])
         game.wait_ready()
         game.move(*model.cell_pointer(*CELL))
@@ -93,9 +93,9 @@ class QuickKeys(MenuTest):
         self.quit(game)
 
     def test_a_quick_delete_takes_the_first_digit_in_the_custom_field_dialog(self):
-        x, y = model.dialog_origin("custom", 800, 600)
-        rows_text = (x + ROWS_TEXT[0], y + ROWS_TEXT[1], ROWS_TEXT[2], ROWS_TEXT[3])
         game = self.start()
+        x, y = model.dialog_origin("custom", game.screen_w, game.screen_h)
+        rows_text = (x + ROWS_TEXT[0], y + ROWS_TEXT[1], ROWS_TEXT[2], ROWS_TEXT[3])
         game.wait_ready()
         # Each round leaves more rows than the one before, so its field is told from the last.
         for hold, typed, rows in zip(TAPS, ("11", "12"), (10, 20)):

@@ -7,9 +7,6 @@ from rig import case, model, pictures, polling
 
 TITLE = (20, 7)  # on the game menu's title
 ROW_X = 45  # rows are pointed at there, half-way down
-MODES = {640: 480, 800: 600, 1024: 768}
-LEVEL_CHECK_Y = {0: 79, 1: 34, 2: 49, 3: 64}
-MODE_CHECK_Y = {640: 94, 800: 109, 1024: 125}
 
 GAME_MENU, CHECK_MARK, COVERED, FLAG = "game_menu", "check_mark", "cell_covered", "cell_flag"
 FACE_NORMAL = "face_normal"
@@ -78,12 +75,12 @@ class MenuTest(case.GameTest):
     def switch_mode(self, game, w):
         self.open_menu(game)
         self.click_row(game, model.MODE_ROWS[w])
-        game.switched_mode(w, MODES[w])
+        game.switched_mode(w, model.MODE_HEIGHTS[w])
         polling.wait_for(lambda: game.shows("menu_bar", 0, 0), what="the window at %d" % w)
 
     def assertChecks(self, shot, level, width):
         """The check marks of the open menu: the level's and the resolution's, and no other."""
-        for marked, places in ((level, LEVEL_CHECK_Y), (width, MODE_CHECK_Y)):
+        for marked, places in ((level, model.LEVEL_CHECK_Y), (width, model.MODE_CHECK_Y)):
             for key, y in places.items():
                 wrong = pictures.mismatches(shot, CHECK_MARK, 1, y)
                 if key == marked:
@@ -154,7 +151,7 @@ class Levels(MenuTest):
         game.screen_w, game.screen_h = 640, 480
         game.wait_ready()
         self.open_menu(game)
-        x, y = model.dialog_origin("custom", 640, 480)
+        x, y = model.dialog_origin("custom", game.screen_w, game.screen_h)
         self.click_row(game, "custom",
                        until=lambda: game.shows(CUSTOM_DIALOG, x, y, part=(0, 0, 128, 7)),
                        what="the custom field dialog")
@@ -194,12 +191,14 @@ class Resolutions(MenuTest):
         game = self.start()
         game.wait_ready()
         self.flag(game, 0, 0)
-        for w in (1024, 640, 800):
+        # From the mode of a first run to each other one, the largest first, and back.
+        first = model.FIRST_MODE[0]
+        for w in sorted(set(model.MODE_HEIGHTS) - {first}, reverse=True) + [first]:
             with self.subTest(mode=w):
                 self.switch_mode(game, w)
                 game.park()
                 shot = game.screenshot()
-                self.assertEqual((shot.width, shot.height), (w, MODES[w]))
+                self.assertEqual((shot.width, shot.height), (w, model.MODE_HEIGHTS[w]))
                 self.assertShot(shot, FLAG, *model.cell_position(0, 0))
                 self.assertNumber(shot, 9, 5)
                 self.assertShot(shot, COVERED, *model.cell_position(7, 7))
@@ -243,7 +242,7 @@ class RecordsAndExit(MenuTest):
         game = self.start(cfg=self.PLAYER)
         game.wait_ready()
         self.open_menu(game)
-        x, y = model.dialog_origin("times", 800, 600)
+        x, y = model.dialog_origin("times", game.screen_w, game.screen_h)
         self.click_row(game, "best times")
         game.wait_shows(BEST_TIMES, x, y, part=(0, 0, 320, 30))
         game.park()

@@ -162,7 +162,7 @@ class Play(case.GameTest):
             self.open_cell(game, *self.field.covered_safe()[0])
 
         # The dialog reads C as a letter, so the screen is read from the X server meanwhile.
-        dialog_x, dialog_y = model.dialog_origin("record", 800, 600)
+        dialog_x, dialog_y = model.dialog_origin("record", game.screen_w, game.screen_h)
         game.wait_shows("record_dialog", dialog_x, dialog_y, part=DIALOG_ABOVE_TEXT)
         game.park(settle=False)
         game.wait_shows("ok_up", dialog_x + 5, dialog_y + 79)

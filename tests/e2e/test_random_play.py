@@ -21,7 +21,7 @@ import time
 import traceback
 
 from random_play import checks, controls, strategy
-from rig import case, pictures, polling, program, xserver
+from rig import case, model, pictures, polling, program, xserver
 from rig.paths import Paths
 
 PLAY_SECONDS = 60.0
@@ -31,7 +31,7 @@ WIN_FIRST = (5.0, 12.0)
 WIN_EVERY = (15.0, 22.0)
 WIN_AGAIN = (2.0, 5.0)  # after an attempt that a random leftover spoiled
 LOG_TAIL = 40
-SHARED_MODE = (640, 480)  # two copies of the game share their folder at this resolution
+SHARED_MODE = model.SMALLEST_MODE  # two copies of the game share their folder at this resolution
 START_CFG = ("%-4d\n%-4d\n8 \n8 \n10 \n1\n"
              "999\nAnonymous \n999\nAnonymous \n999\nAnonymous \n")
 
@@ -152,8 +152,8 @@ class Player:
 def chosen_modes():
     wanted = os.environ.get("MINES_RANDOM_MODES")
     if not wanted:
-        return checks.MODES
-    return [mode for mode in checks.MODES if "%dx%d" % mode in wanted.split(",")]
+        return model.MODES
+    return [mode for mode in model.MODES if model.mode_label(*mode) in wanted.split(",")]
 
 
 class RandomPlay(case.GameTest):

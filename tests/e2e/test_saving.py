@@ -256,7 +256,7 @@ class Saving(case.GameTest):
         # A record, won in one click, taken after the folder became read-only.
         game.move(*model.cell_pointer(*ONE_CLICK_CELL))
         game.press(1)
-        x, y = model.dialog_origin("record", 800, 600)
+        x, y = model.dialog_origin("record", game.screen_w, game.screen_h)
         game.release(1, until=lambda: game.shows(RECORD_DIALOG, x, y, part=(0, 0, 250, 20)),
                      what="the new-record dialog")
         game.park(settle=False)
@@ -278,7 +278,7 @@ class Saving(case.GameTest):
 
         # Resets of the records: one that fails for the same reason is not told again, one that
         # fails for another reason is.
-        x, y = model.dialog_origin("times", 800, 600)
+        x, y = model.dialog_origin("times", game.screen_w, game.screen_h)
         dialog = lambda: game.shows(BEST_TIMES, x, y, part=(0, 0, 320, 30))
 
         def reset_records():
@@ -358,7 +358,7 @@ class Saving(case.GameTest):
         return TimeFile(folder, ONE_CLICK_SEED)
 
     def dialog_shown(self, game, kind):
-        x, y = model.dialog_origin(kind, 640, 480)
+        x, y = model.dialog_origin(kind, game.screen_w, game.screen_h)
         name, top = {"record": (RECORD_DIALOG, (0, 0, 250, 20)),
                      "times": (BEST_TIMES, (0, 0, 320, 30))}[kind]
         return game.shows(name, x, y, part=top)
@@ -371,13 +371,13 @@ class Saving(case.GameTest):
                      what="the won game")
 
     def take_record(self, game, name, cfg):
-        x, y = model.dialog_origin("record", 640, 480)
+        x, y = model.dialog_origin("record", game.screen_w, game.screen_h)
         polling.wait_for(lambda: self.dialog_shown(game, "record"), what="the new-record dialog")
         game.type_into(name, x + 17, y + 61, 8 * 10, 8)
         game.hold_key("Return", until=lambda: name in read(cfg), what="the record saved")
 
     def record_lines(self, game):
-        x, y = model.dialog_origin("times", 640, 480)
+        x, y = model.dialog_origin("times", game.screen_w, game.screen_h)
         ox, oy = game.origin()
         return [game.server.grab(ox + x + 110, oy + y + dy, 24 * 8, 8) for dy in RECORD_LINE_DY]
 
@@ -422,7 +422,7 @@ class Saving(case.GameTest):
         """Cy resets the records in the list while Dan, beside, saves a record: before Cy opened
         the list or while it is open. Whichever quits first, the reset stands."""
         _, cfg, cy, dan = self.two_copies("play", FIRST_RUN_640, (None, self.pinned_clock("clock")))
-        x, y = model.dialog_origin("times", 640, 480)
+        x, y = model.dialog_origin("times", cy.screen_w, cy.screen_h)
 
         def dan_wins():
             self.win_at_once(dan)
@@ -466,7 +466,7 @@ class Saving(case.GameTest):
         second = self.start_in(play, server=other_display)
 
         # The second copy resets the records and quits.
-        x, y = model.dialog_origin("times", 640, 480)
+        x, y = model.dialog_origin("times", second.screen_w, second.screen_h)
         self.choose(second, "best times", lambda: second.shows(BEST_TIMES, x, y, part=(0, 0, 320, 30)),
                     "the best times")
         self.click_button(second, x + 60, y + 120, RESET_DOWN, lambda: RESET in read(cfg),

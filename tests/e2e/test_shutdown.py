@@ -32,7 +32,8 @@ class EndTest(test_menu.MenuTest):
 
     def dialog_shown(self, game, kind):
         name = model.DIALOGS[kind][0]
-        return game.shows(name, *model.dialog_origin(kind, 800, 600), part=DIALOG_TOPS[kind])
+        return game.shows(name, *model.dialog_origin(kind, game.screen_w, game.screen_h),
+                          part=DIALOG_TOPS[kind])
 
     def choose_intermediate(self, game):
         self.open_menu(game)
@@ -63,7 +64,7 @@ class EndTest(test_menu.MenuTest):
         """The new-record dialog reached, and `typed` typed into it."""
         def reach(game):
             self.win_a_record(game)
-            x, y = model.dialog_origin("record", 800, 600)
+            x, y = model.dialog_origin("record", game.screen_w, game.screen_h)
             game.type_into(typed, x + 17, y + 61, 8 * 10, 8)
         return reach
 

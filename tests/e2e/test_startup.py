@@ -187,7 +187,7 @@ class StartUp(case.GameTest):
                 self.assertEqual(game.stderr(), message)
 
     def test_resolution_from_game_cfg_is_the_one_opened(self):
-        for w, h in [(640, 480), (800, 600), (1024, 768)]:
+        for w, h in model.MODES:
             with self.subTest("%dx%d" % (w, h)):
                 workdir = os.path.join(self.workdir, str(w))
                 os.mkdir(workdir)
@@ -217,15 +217,16 @@ class StartUp(case.GameTest):
         with open(os.path.join(allegro, "allegro.cfg"), "w") as f:
             f.write("[graphics]\ngfx_card = XWIN\n")
         server = case.server()
+        w, h = model.FIRST_MODE
         # Without a window manager the window stands in the top left corner of the X screen.
-        cases = [("full screen", {}, ((server.width - 800) // 2, (server.height - 600) // 2)),
+        cases = [("full screen", {}, ((server.width - w) // 2, (server.height - h) // 2)),
                  ("window", {"ALLEGRO": allegro}, (0, 0))]
         for name, shim, origin in cases:
             with self.subTest(name):
                 workdir = os.path.join(self.workdir, name.replace(" ", "_"))
                 os.mkdir(workdir)
                 # Where Allegro puts its own pointer at a mode set: nothing moves it from there.
-                server.warp(origin[0] + 400, origin[1] + 300)
+                server.warp(origin[0] + w // 2, origin[1] + h // 2)
                 watch = ScreenWatch(server)
                 game = self.start(workdir=workdir, shim=shim)
                 game.origin = lambda origin=origin: origin

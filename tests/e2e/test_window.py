@@ -14,7 +14,7 @@ import time
 from rig import case, model
 from rig.paths import tool_environment
 from rig.polling import CONDITION_TIMEOUT, POLL, wait_for
-from test_menu import MODES, MenuTest
+from test_menu import MenuTest
 
 WINDOW_MANAGERS = {"openbox": ["--sm-disable"], "evilwm": ["-fn", "fixed"]}
 WINDOW_TIMEOUT = 20.0  # seconds for the window to be managed (sanitizer builds start slowly)
@@ -23,7 +23,8 @@ WM_CLASS = '"mines", "Mines"'
 MOVED_TO = (0, 0)
 # The frame's title bar and border: the most the window's inside stands off the corner.
 MOST_FRAME = 40
-FIRST_MODE, CHOSEN_MODE, REFUSED_MODE = 800, 640, 1024
+# From the first run's mode the window is switched to the smallest; the largest is refused.
+FIRST_MODE, CHOSEN_MODE, REFUSED_MODE = model.FIRST_MODE, model.SMALLEST_MODE, model.LARGEST_MODE
 # A fall-back puts the window back by the same calls as a switch: one manager shows that it does.
 REFUSED_UNDER = "openbox"
 
@@ -107,17 +108,17 @@ class WindowPlace(MenuTest):
         pointer where its count ends: the middle, if the pointer has not moved meanwhile. So
         the pointer is left alone until it is put there, and is put there if that moment had
         passed before the move."""
-        middle = (corner[0] + FIRST_MODE // 2, corner[1] + MODES[FIRST_MODE] // 2)
+        middle = (corner[0] + FIRST_MODE[0] // 2, corner[1] + FIRST_MODE[1] // 2)
         deadline = time.monotonic() + CONDITION_TIMEOUT
         while case.server().pointer() != middle and time.monotonic() < deadline:
             time.sleep(POLL)
         case.server().warp(*middle)
         # As after a switch, the rig confirms each move (keys go where the pointer is, with
         # evilwm).
-        game.switched_mode(FIRST_MODE, MODES[FIRST_MODE])
+        game.switched_mode(*FIRST_MODE)
 
     def assertPlace(self, window, corner, mode, when):
-        wanted = corner + (mode, MODES[mode])
+        wanted = corner + mode
         try:
             wait_for(lambda: place(window) == wanted)
         except AssertionError:
@@ -130,20 +131,20 @@ class WindowPlace(MenuTest):
                 os.mkdir(workdir)
                 game = self.start(workdir=workdir, shim={
                     "ALLEGRO": self.allegro, "HOME": self.home,
-                    "MINES_SHIM_REFUSE_MODE": "%dx%d" % (REFUSED_MODE, MODES[REFUSED_MODE])})
+                    "MINES_SHIM_REFUSE_MODE": model.mode_label(*REFUSED_MODE)})
                 try:
                     window = self.wait_window(game)
                     corner = self.move_to_the_corner(game, window)
                     game.wait_ready()
                     self.open_menu(game)
-                    self.click_row(game, model.MODE_ROWS[CHOSEN_MODE])
-                    game.switched_mode(CHOSEN_MODE, MODES[CHOSEN_MODE])
+                    self.click_row(game, model.MODE_ROWS[CHOSEN_MODE[0]])
+                    game.switched_mode(*CHOSEN_MODE)
                     self.assertPlace(window, corner, CHOSEN_MODE, "after the switch")
 
                     # The same field, drawn where the window stands.
                     game.wait_shows("menu_bar", 0, 0)
                     shot = game.screenshot()
-                    self.assertEqual((shot.width, shot.height), (CHOSEN_MODE, MODES[CHOSEN_MODE]))
+                    self.assertEqual((shot.width, shot.height), CHOSEN_MODE)
                     self.assertShot(shot, "face_normal", model.face_x(8), model.FACE_Y)
                     self.assertShot(shot, "cell_covered", *model.cell_position(7, 7))
                     self.assertPlace(window, corner, CHOSEN_MODE, "once the field is shown")
@@ -151,8 +152,8 @@ class WindowPlace(MenuTest):
                     if name == REFUSED_UNDER:
                         # The fall-back sets the mode in force afresh, which maps the window anew.
                         self.open_menu(game)
-                        set_again = "set_gfx_mode %dx%d -> 0" % (CHOSEN_MODE, MODES[CHOSEN_MODE])
-                        self.click_row(game, model.MODE_ROWS[REFUSED_MODE],
+                        set_again = "set_gfx_mode %dx%d -> 0" % CHOSEN_MODE
+                        self.click_row(game, model.MODE_ROWS[REFUSED_MODE[0]],
                                        until=lambda: game.log().count(set_again) == 2,
                                        what="the mode in force set again")
                         self.assertPlace(window, corner, CHOSEN_MODE, "after a refused switch")

@@ -260,7 +260,7 @@ class WindowsTwoCopies(wine.OnWine, test_saving.Saving):
         cy, dan = (self.start_in(play, channels="+relay") for _ in range(2))
         eve = test_saving.Saving.start_in(self, play)
         eve.move_to(0, wine.SCREEN_H // 2)
-        x, y = model.dialog_origin("times", 640, 480)
+        x, y = model.dialog_origin("times", cy.screen_w, cy.screen_h)
         self.choose(cy, "best times", lambda: cy.shows(test_saving.BEST_TIMES, x, y,
                                                        part=(0, 0, 320, 30)), "the best times")
         cols = model.LEVELS[2][0]

@@ -9,14 +9,12 @@ import subprocess
 import time
 
 from random_play.strategy import FACE_LOST, FACE_NORMAL, FACE_WON
-from rig import pictures, program
+from rig import model, pictures, program
 
-MODES = [(640, 480), (800, 600), (1024, 768)]
 START_PATIENCE = 60.0  # three sanitizer builds start at once on few cores
 TOP_EDGE, DARK_EDGE = 21, 16
-DROP_DOWN_BOTTOM = 174  # the lowest row a drop-down menu covers
+DROP_DOWN_BOTTOM = model.GAME_MENU_FOOT
 DROP_DOWN_RIGHT = 94
-MOST_CELLS = {640: (31, 21), 800: (39, 27), 1024: (50, 35)}  # columns, rows that fit the screen
 MINES_LIMIT = 999
 NAME_LIMIT = 10
 SHOT_WAIT = 1.0  # for one C to be answered; it is pressed again, since a dialog may read it
@@ -36,7 +34,7 @@ def window_frame(shot):
     if (right - 10) % 20 or (bottom - 55) % 20 or right >= w or bottom >= h:
         return None
     cols, rows = (right - 10) // 20, (bottom - 55) // 20
-    most_cols, most_rows = MOST_CELLS[w]
+    most_cols, most_rows = model.most_cells(w, h)
     if not (7 <= cols <= most_cols and 7 <= rows <= most_rows):
         return None
     # The edges: light along the top past the drop-downs and down the left below them, dark
@@ -58,8 +56,9 @@ def parse_cfg(text):
     numbers = [int(lines[i]) for i in (0, 1, 2, 3, 4, 5, 6, 8, 10)]
     w, h, cols, rows, mines, level, *times = numbers
     names = [lines[i].rstrip(" ") for i in (7, 9, 11)]
-    checks = [((w, h) in MODES, "resolution %dx%d" % (w, h)),
-              (7 <= cols <= 50 and 7 <= rows <= 35, "field %dx%d" % (cols, rows)),
+    most_cols, most_rows = model.most_cells(*model.LARGEST_MODE)
+    checks = [((w, h) in model.MODES, "resolution %dx%d" % (w, h)),
+              (7 <= cols <= most_cols and 7 <= rows <= most_rows, "field %dx%d" % (cols, rows)),
               (1 <= mines <= min(cols * rows, MINES_LIMIT), "%d mines" % mines),
               (0 <= level <= 3, "level %d" % level)]
     checks += [(0 <= t <= 999, "best time %d" % t) for t in times]

@@ -9,12 +9,18 @@ from rig import model, xlib
 LEFT, MIDDLE, RIGHT = 1, 2, 3  # X button numbers
 PACE = 0.5  # random pauses are scaled by this: some 20 actions a second
 
+
+def around(boxes):
+    """The box over all these rows, reaching a line past them above and below."""
+    x1s, y1s, x2s, y2s = zip(*boxes)
+    return min(x1s), min(y1s) - 1, max(x2s), max(y2s) + 1
+
+
 # The game menu rows for the resolutions and for Exit would change this run's mode or end it, so
 # the pointer never rests there with a button down, nor moves there soon after a release (the
-# menu takes the row under the pointer at the moment it sees the button go up). The boxes reach
-# a line past the rows.
-UNSAFE = [(0, model.GAME_MENU_ROWS["640x480"][1] - 1, 89, model.GAME_MENU_ROWS["1024x768"][3] + 1),
-          (0, model.GAME_MENU_ROWS["exit"][1] - 1, 89, model.GAME_MENU_ROWS["exit"][3] + 1)]
+# menu takes the row under the pointer at the moment it sees the button go up).
+UNSAFE = [around(model.GAME_MENU_ROWS[row] for row in model.MODE_ROWS.values()),
+          around([model.GAME_MENU_ROWS["exit"]])]
 RELEASE_GAP = 0.25
 
 

@@ -14,7 +14,8 @@ COVERED, FLAG = "cell_covered", "cell_flag"
 GAME_ROW_WEIGHTS = {"new": 8, "beginner": 6, "intermediate": 6, "expert": 6, "custom": 30,
                     "best times": 24, None: 10}
 GAME_ROWS = {row: model.GAME_MENU_ROWS[row] for row in GAME_ROW_WEIGHTS if row}
-NO_ROW = [(0, 30, 89, 31), (91, 20, 200, 80), (0, 168, 89, 174)]  # inside or beside the box
+NO_ROW = [(0, 30, 89, 31), (91, 20, 200, 80),  # inside or beside the box
+          (0, model.GAME_MENU_FOOT - 6, 89, model.GAME_MENU_FOOT)]
 WIN_PASSES = 4  # over the safe cells, clicking those a busy game missed
 HINT_ACTIONS = 25  # actions that favour a dialog after a menu choice has opened it
 

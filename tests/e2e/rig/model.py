@@ -1,5 +1,13 @@
 """What the game should show, written down independently of its code: the board it makes for a
-pinned calendar time, the window's geometry, the LED digits, the menu rows and the dialogs."""
+pinned calendar time, the screen modes, the window's geometry, the LED digits, the menu rows and
+the dialogs; and the size of the X screens the rig runs it on.
+
+A screen mode added to the game is added to MODE_MENU_ROWS here, with its row's box and check
+mark, and the rows below it in GAME_MENU_ROWS and GAME_MENU_FOOT moved down as the game menu moves
+them; nothing else in the rig. The end-to-end modules, the rig's X screens, which grow to hold a
+larger mode, and the running game's benchmarks take the modes from here. Only a test that starts
+the game in a mode of its choosing, or expects one in a game.cfg or a message, names that mode
+itself."""
 
 import ctypes
 import ctypes.util
@@ -57,6 +65,37 @@ def known_board(seed, cols, rows, mines):
 
 
 # ---------------------------------------------------------------------------------------------
+# The screen modes
+
+# The modes the game offers, smallest first, each with its game menu row: the box where a release
+# chooses it, and the line of the check mark it shows while that width is in force.
+MODE_MENU_ROWS = {(640, 480): ((0, 92, 89, 105), 94),
+                  (800, 600): ((0, 106, 89, 120), 109),
+                  (1024, 768): ((0, 121, 89, 135), 125)}
+MODES = list(MODE_MENU_ROWS)
+SMALLEST_MODE, LARGEST_MODE = MODES[0], MODES[-1]
+# A first run opens in this mode, and so does a game.cfg that names none the game offers.
+FIRST_MODE = (800, 600)
+MODE_HEIGHTS = dict(MODES)  # by width, which alone tells the modes apart
+
+
+def mode_label(w, h):
+    """The mode as its menu row, the shim and the game's messages name it."""
+    return "%dx%d" % (w, h)
+
+
+# The Linux program's X screen is the largest mode: its full screen fills it, and a smaller one
+# stands in the middle.
+X_SCREEN = LARGEST_MODE
+# The Windows program's windows stand in openbox's frame: WINE_FRAME is room for it beside a window
+# and above it. Its X screen holds four of the smallest framed, two by two, as the tests put copies
+# side by side or one below another, and the largest framed.
+WINE_FRAME = 32
+WINE_X_SCREEN = (max(2 * (SMALLEST_MODE[0] + WINE_FRAME), LARGEST_MODE[0] + WINE_FRAME),
+                 max(2 * (SMALLEST_MODE[1] + WINE_FRAME), LARGEST_MODE[1] + WINE_FRAME))
+
+
+# ---------------------------------------------------------------------------------------------
 # The window
 
 FACE_Y = 19
@@ -91,6 +130,12 @@ def led_pictures(value):
     return [hundreds, tens, "led_%d" % (value % 10)]
 
 
+def most_cells(w, h):
+    """The columns and rows of the largest custom field, whose window a w x h screen shows
+    whole."""
+    return (w - 1 - window_right(0)) // 20, (h - 1 - window_bottom(0)) // 20
+
+
 def cell_position(c, r):
     """Top-left corner of cell (c, r) in the window."""
     return 5 + 20 * c, 51 + 20 * r
@@ -118,13 +163,17 @@ GAME_TITLE, SECOND_TITLE = (0, 1, 42, 14), (43, 1, 80, 14)  # x1, y1, x2, y2 inc
 # release chooses them; a row lights up across the same lines.
 GAME_MENU_ROWS = {
     "new": (0, 17, 86, 29), "beginner": (0, 32, 89, 46), "intermediate": (0, 47, 89, 61),
-    "expert": (0, 62, 89, 76), "custom": (0, 77, 89, 89), "640x480": (0, 92, 89, 105),
-    "800x600": (0, 106, 89, 120), "1024x768": (0, 121, 89, 135),
+    "expert": (0, 62, 89, 76), "custom": (0, 77, 89, 89),
+    **{mode_label(*mode): box for mode, (box, _) in MODE_MENU_ROWS.items()},
     "best times": (0, 138, 89, 150), "exit": (0, 153, 89, 165)}
+GAME_MENU_FOOT = 174  # the lowest line the open game menu covers, the longer drop-down
 MENU_PANEL, MENU_LIT = 27, 11  # a lit row's panel colour turns from the first to the second
 SECOND_MENU_ROWS = {"version": (45, 17, 87, 29), "enjoy": (45, 32, 87, 45)}
 LEVEL_ROWS = {1: "beginner", 2: "intermediate", 3: "expert"}
-MODE_ROWS = {640: "640x480", 800: "800x600", 1024: "1024x768"}
+# The lines of the check marks of the levels' rows, the custom field's (level 0) and the modes'.
+LEVEL_CHECK_Y = {0: 79, 1: 34, 2: 49, 3: 64}
+MODE_ROWS = {w: mode_label(w, h) for w, h in MODES}
+MODE_CHECK_Y = {mode[0]: check_y for mode, (_, check_y) in MODE_MENU_ROWS.items()}
 
 # Each dialog's picture and how far up and left of the screen's centre it stands.
 DIALOGS = {"custom": ("custom_dialog", 64, 64), "times": ("best_times_dialog", 160, 80),

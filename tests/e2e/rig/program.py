@@ -50,7 +50,7 @@ class Game:
         self.server = server
         self.workdir = workdir
         self.program = program or Paths.program
-        self.screen_w, self.screen_h = 800, 600
+        self.screen_w, self.screen_h = model.FIRST_MODE
         self.mode_switched = False
         self.target = None
         if cfg is not None:

@@ -18,9 +18,7 @@ from rig.polling import KEY_ANSWER, MOVE_ATTEMPTS, START_TIMEOUT, wait_for
 BACKTRACE_CHARS = 20000  # of the game's threads, enough for every thread of two copies
 PREFIX_TIMEOUT = 120.0  # seconds for wineboot to make a new prefix (about 11 s when idle)
 WINDOW_TIMEOUT = 20.0
-# Room for the largest mode's window with openbox's title bar and border around it, and for two
-# windows of the smallest side by side.
-SCREEN_W, SCREEN_H = 1344, 1024
+SCREEN_W, SCREEN_H = model.WINE_X_SCREEN
 
 
 def wine_program(name):

@@ -8,11 +8,11 @@ import subprocess
 import tempfile
 import time
 
-from rig import xlib
+from rig import model, xlib
 from rig.paths import Paths
 from rig.polling import wait_for
 
-SCREEN_W, SCREEN_H = 1024, 768  # the X screen: room for the largest mode, all modes centred on it
+SCREEN_W, SCREEN_H = model.X_SCREEN
 NUDGE = b"_MINES_RIG_NUDGE"  # the type of the rig's client message, which no program knows
 BYSTANDER_SIZE = 16  # pixels each way of the rig's own window
 
