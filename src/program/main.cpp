@@ -11,6 +11,7 @@
 #include "platform/video.h"
 #include "program/main_loop.h"
 #include "program/shutdown.h"
+#include "resources.h"
 #include "view/notice.h"
 
 static constexpr int EXIT_FAILURE_TO_START = 1;
@@ -49,7 +50,7 @@ int main(int, char **)
       fatal_error(EXIT_FAILURE_TO_START, TO_MESSAGE, "Error loading %s!\n", path);
 
    load_settings();
-   set_video_mode();
+   set_first_video_mode(screen_w, screen_h, static_cast<RGB *>(game_data[OBJ_PALETTE].dat));
 
    back_buffer = create_bitmap(screen_w, screen_h);
    if (!back_buffer)
