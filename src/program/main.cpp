@@ -9,6 +9,7 @@
 #include "platform/signals.h"
 #include "platform/system.h"
 #include "platform/video.h"
+#include "program/game_data.h"
 #include "program/main_loop.h"
 #include "program/shutdown.h"
 #include "resources.h"
@@ -45,7 +46,7 @@ int main(int, char **)
    get_executable_name(program, sizeof program);
    resolve_links(program, sizeof program);
    replace_filename(path, program, "game.dat", sizeof path);
-   game_data = load_game_data(path);
+   game_data = load_game_data(path, game_dat_objects.data(), OBJ_COUNT);
    if (!game_data)
       fatal_error(EXIT_FAILURE_TO_START, TO_MESSAGE, "Error loading %s!\n", path);
 
