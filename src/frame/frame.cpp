@@ -34,7 +34,7 @@ void pump_frame()
 
    if (tick_flag != 0) {
       lay_notice();
-      if (show_back_buffer())
+      if (show_back_buffer(back_buffer))
          busy = -1;
       lift_notice();
       tick_flag = 0;

@@ -199,9 +199,11 @@ void change_mode(int w, int h)
       return;
    prev_screen_w = screen_w;
    prev_screen_h = screen_h;
-   screen_w = w;
-   screen_h = h;
-   set_video_mode();
+   if (switch_video_mode(w, h, prev_screen_w, prev_screen_h, &back_buffer,
+                         static_cast<RGB *>(game_data[OBJ_PALETTE].dat))) {
+      screen_w = w;
+      screen_h = h;
+   }
    redraw_field();
    show_mouse(screen);
 }

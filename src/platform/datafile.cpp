@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include "resources.h"
-
 // Allegro's own loader crashes on a cut or foreign file, so we walk its chunks first.
 
 static constexpr int BITMAP_HEADER_BYTES = 6;                   // depth, width and height, 16 bits each
@@ -22,10 +20,9 @@ static int skip_bytes(PACKFILE *f, long count)
    return -1;
 }
 
-// One object chunk: its stored size must match what the catalogue says it holds.
-static int object_is_whole(PACKFILE *f, int index, int type)
+// One object chunk: its stored size must match what it is expected to hold.
+static int object_is_whole(PACKFILE *f, const datafile_object &want, int type)
 {
-   const catalogue_entry &want = catalogue[index];
    long size = pack_mgetl(f);
    long stored = pack_mgetl(f);
 
@@ -45,7 +42,7 @@ static int object_is_whole(PACKFILE *f, int index, int type)
    return skip_bytes(f, size - BITMAP_HEADER_BYTES);
 }
 
-// Past the catalogue an object is left alone, as long as Allegro keeps it as plain bytes: the
+// Past those expected an object is left alone, as long as Allegro keeps it as plain bytes: the
 // loaders of pictures, fonts, sounds and nested files would parse it unchecked.
 static constexpr std::array<int, 11> PARSED_KINDS = {DAT_FILE,      DAT_BITMAP,  DAT_RLE_SPRITE, DAT_C_SPRITE,
                                                      DAT_XC_SPRITE, DAT_PALETTE, DAT_FONT,       DAT_SAMPLE,
@@ -61,19 +58,19 @@ static int further_object_is_whole(PACKFILE *f, int type)
    return (size >= 0 && size == stored && skip_bytes(f, size)) ? -1 : 0;
 }
 
-int datafile_is_whole(const char *path)
+int datafile_is_whole(const char *path, const datafile_object *expected, int count)
 {
    PACKFILE *f = pack_fopen(path, F_READ_PACKED);
    if (!f)
       return 0;
 
    int whole = pack_mgetl(f) == DAT_MAGIC ? -1 : 0;
-   long count = whole ? pack_mgetl(f) : 0;
-   if (count < OBJ_COUNT)
+   long objects = whole ? pack_mgetl(f) : 0;
+   if (objects < count)
       whole = 0;
 
-   // Every object the count announces must be there: Allegro reads as many as it says.
-   for (long index = 0; whole && index < count;) {
+   // Every object the file announces must be there: Allegro reads as many as it says.
+   for (long index = 0; whole && index < objects;) {
       long type = pack_mgetl(f);
       if (pack_feof(f) || pack_ferror(f)) {
          whole = 0;
@@ -84,8 +81,8 @@ int datafile_is_whole(const char *path)
          whole = (size >= 0 && skip_bytes(f, size)) ? -1 : 0;
       }
       else {
-         whole = index < OBJ_COUNT ? object_is_whole(f, static_cast<int>(index), static_cast<int>(type))
-                                   : further_object_is_whole(f, static_cast<int>(type));
+         whole = index < count ? object_is_whole(f, expected[index], static_cast<int>(type))
+                               : further_object_is_whole(f, static_cast<int>(type));
          index++;
       }
    }
@@ -94,28 +91,28 @@ int datafile_is_whole(const char *path)
    return whole;
 }
 
-int catalogue_matches(DATAFILE *data)
+int catalogue_matches(DATAFILE *data, const datafile_object *expected, int count)
 {
-   for (int index = 0; index < OBJ_COUNT; index++) {
-      if (data[index].type == DAT_END || data[index].type != catalogue[index].type)
+   for (int index = 0; index < count; index++) {
+      if (data[index].type == DAT_END || data[index].type != expected[index].type)
          return 0;
       if (data[index].type == DAT_BITMAP) {
          BITMAP *bmp = static_cast<BITMAP *>(data[index].dat);
-         if (bitmap_color_depth(bmp) != PICTURE_DEPTH || bmp->w != catalogue[index].w ||
-             bmp->h != catalogue[index].h)
+         if (bitmap_color_depth(bmp) != PICTURE_DEPTH || bmp->w != expected[index].w ||
+             bmp->h != expected[index].h)
             return 0;
       }
    }
    return -1;
 }
 
-DATAFILE *load_game_data(const char *path)
+DATAFILE *load_game_data(const char *path, const datafile_object *expected, int count)
 {
-   if (!exists(path) || !datafile_is_whole(path))
+   if (!exists(path) || !datafile_is_whole(path, expected, count))
       return nullptr;
 
    DATAFILE *data = load_datafile(path);
-   if (data && !catalogue_matches(data)) {
+   if (data && !catalogue_matches(data, expected, count)) {
       unload_datafile(data);
       return nullptr;
    }

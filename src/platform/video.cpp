@@ -3,14 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "game_state.h"
 #include "platform/desktop.h"
 #include "platform/system.h"
-#include "resources.h"
 
 static BITMAP *shown_frame = nullptr;   // what the screen shows: the back buffer at its last copy
-
-static void load_palette() { set_palette(static_cast<RGB *>(game_data[OBJ_PALETTE].dat)); }
 
 static constexpr int EXIT_NO_MODE = 1;
 
@@ -19,48 +15,47 @@ static constexpr int EXIT_NO_MODE = 1;
    fatal_error(EXIT_NO_MODE, TO_TEXT_SCREEN, "Unable to set any graphic mode\n%s\n", allegro_error);
 }
 
-// Back to the mode in force before the switch; if even that is refused nothing can be shown.
-static void fall_back()
+void set_first_video_mode(int w, int h, const RGB *palette)
 {
-   screen_w = prev_screen_w;
-   screen_h = prev_screen_h;
-   if (set_gfx_mode(GFX_AUTODETECT, screen_w, screen_h, 0, 0) != 0)
+   if (set_gfx_mode(GFX_AUTODETECT, w, h, 0, 0) != 0)
+      give_up_on_graphics();
+   restore_window_place();
+   set_palette(palette);
+}
+
+// Back to the mode in force before the switch; if even that is refused nothing can be shown.
+static void fall_back(int prev_w, int prev_h)
+{
+   if (set_gfx_mode(GFX_AUTODETECT, prev_w, prev_h, 0, 0) != 0)
       give_up_on_graphics();
 }
 
-void set_video_mode()
+int switch_video_mode(int w, int h, int prev_w, int prev_h, BITMAP **back_buffer, const RGB *palette)
 {
-   if (prev_screen_w != 0)
-      note_window_place();
-   int refused = set_gfx_mode(GFX_AUTODETECT, screen_w, screen_h, 0, 0);
-
-   if (prev_screen_w == 0) {
-      if (refused)
-         give_up_on_graphics();
-      restore_window_place();
-      load_palette();
-      return;
-   }
-
-   if (refused) {
-      fall_back();
+   int in_force = -1;
+   note_window_place();
+   if (set_gfx_mode(GFX_AUTODETECT, w, h, 0, 0) != 0) {
+      fall_back(prev_w, prev_h);
+      in_force = 0;
    }
    else {
       // The new buffer comes first, so a failure still leaves a buffer of the old size.
-      BITMAP *fresh = create_bitmap(screen_w, screen_h);
+      BITMAP *fresh = create_bitmap(w, h);
       if (fresh) {
-         destroy_bitmap(back_buffer);
-         back_buffer = fresh;
-         clear_bitmap(back_buffer);
+         destroy_bitmap(*back_buffer);
+         *back_buffer = fresh;
+         clear_bitmap(fresh);
       }
       else {
-         fall_back();
+         fall_back(prev_w, prev_h);
+         in_force = 0;
       }
    }
 
    restore_window_place();
-   load_palette();
+   set_palette(palette);
    forget_shown_frame();
+   return in_force;
 }
 
 void forget_shown_frame()
@@ -72,7 +67,7 @@ void forget_shown_frame()
 
 // Copied through the record of what is shown, so that the screen gets exactly what the next
 // comparison starts from, even if the pointer is drawn into the back buffer meanwhile.
-static void copy_area(int x, int y, int w, int h)
+static void copy_area(BITMAP *back_buffer, int x, int y, int w, int h)
 {
    blit(back_buffer, shown_frame, x, y, x, y, w, h);
    blit(shown_frame, screen, x, y, x, y, w, h);
@@ -104,7 +99,7 @@ static int line_changed(const unsigned char *now, const unsigned char *was, int 
    return 0;
 }
 
-int show_back_buffer()
+int show_back_buffer(BITMAP *back_buffer)
 {
    int w = back_buffer->w;
    int h = back_buffer->h;
@@ -117,7 +112,7 @@ int show_back_buffer()
          blit(back_buffer, screen, 0, 0, 0, 0, w, h);
          return -1;
       }
-      copy_area(0, 0, w, h);
+      copy_area(back_buffer, 0, 0, w, h);
       return -1;
    }
 
@@ -145,6 +140,6 @@ int show_back_buffer()
    }
    if (top < 0)
       return 0;
-   copy_area(left, top, right - left + 1, bottom - top + 1);
+   copy_area(back_buffer, left, top, right - left + 1, bottom - top + 1);
    return -1;
 }

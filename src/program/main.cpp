@@ -9,8 +9,10 @@
 #include "platform/signals.h"
 #include "platform/system.h"
 #include "platform/video.h"
+#include "program/game_data.h"
 #include "program/main_loop.h"
 #include "program/shutdown.h"
+#include "resources.h"
 #include "view/notice.h"
 
 static constexpr int EXIT_FAILURE_TO_START = 1;
@@ -44,12 +46,12 @@ int main(int, char **)
    get_executable_name(program, sizeof program);
    resolve_links(program, sizeof program);
    replace_filename(path, program, "game.dat", sizeof path);
-   game_data = load_game_data(path);
+   game_data = load_game_data(path, game_dat_objects.data(), OBJ_COUNT);
    if (!game_data)
       fatal_error(EXIT_FAILURE_TO_START, TO_MESSAGE, "Error loading %s!\n", path);
 
    load_settings();
-   set_video_mode();
+   set_first_video_mode(screen_w, screen_h, static_cast<RGB *>(game_data[OBJ_PALETTE].dat));
 
    back_buffer = create_bitmap(screen_w, screen_h);
    if (!back_buffer)

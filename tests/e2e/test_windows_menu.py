@@ -15,6 +15,7 @@ class WindowsLevels(OnWine, test_menu.Levels):
 class WindowsResolutions(OnWine, test_menu.Resolutions):
     # Refusing a mode takes the Linux shim in the game's own process: Wine's has none.
     test_refused_mode_leaves_the_mode_in_force_and_its_check_mark = None
+    test_mode_without_memory_for_its_buffer_gives_way_to_the_mode_in_force = None
 
 
 class WindowsRecordsAndExit(OnWine, test_menu.RecordsAndExit):

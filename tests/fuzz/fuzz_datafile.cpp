@@ -9,6 +9,7 @@
 
 #include "fuzz_support.h"
 #include "platform/datafile.h"
+#include "program/game_data.h"
 #include "resources.h"
 
 static constexpr const char *CANDIDATE = "game.dat";
@@ -38,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
    if (!write_input(CANDIDATE, data, size))
       return 0;
 
-   DATAFILE *loaded = load_game_data(CANDIDATE);
+   DATAFILE *loaded = load_game_data(CANDIDATE, game_dat_objects.data(), OBJ_COUNT);
    if (!loaded)
       return 0;
    // The sanitizers watch every picture and the palette being read whole, as the game uses them.

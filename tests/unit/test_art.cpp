@@ -6,6 +6,7 @@
 
 #include "game_state.h"
 #include "platform/datafile.h"
+#include "program/game_data.h"
 #include "resources.h"
 #include "view/draw.h"
 
@@ -105,7 +106,7 @@ TEST(art_catalogue, every_object_has_the_kind_and_size_the_game_draws_with)
    EXPECT_EQ(game_data[OBJ_PALETTE].type, DAT_PALETTE);
    EXPECT_EQ(seen.size(), static_cast<size_t>(OBJ_COUNT - 1));
    EXPECT_EQ(game_data[OBJ_COUNT].type, DAT_END);
-   EXPECT_TRUE(catalogue_matches(game_data));
+   EXPECT_TRUE(catalogue_matches(game_data, game_dat_objects.data(), OBJ_COUNT));
 }
 
 TEST(art_palette, the_colours_the_game_draws_with)

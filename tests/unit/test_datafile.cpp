@@ -4,6 +4,7 @@
 
 #include "game_state.h"
 #include "platform/datafile.h"
+#include "program/game_data.h"
 #include "resources.h"
 #include "test_support.h"
 
@@ -11,14 +12,19 @@ namespace {
 
 const std::string built = read_file(MINES_GAME_DAT);
 
+// Each check against the game's own catalogue, as start-up makes it.
+int whole(const char *path) { return datafile_is_whole(path, game_dat_objects.data(), OBJ_COUNT); }
+int matches(DATAFILE *data) { return catalogue_matches(data, game_dat_objects.data(), OBJ_COUNT); }
+DATAFILE *load(const char *path) { return load_game_data(path, game_dat_objects.data(), OBJ_COUNT); }
+
 // A file that would crash Allegro's loader or the game's first use of it must be refused.
 TEST(datafile_check, the_built_file_loads_and_matches_the_catalogue)
 {
    ASSERT_GT(built.size(), 0u);
-   EXPECT_TRUE(datafile_is_whole(MINES_GAME_DAT));
-   DATAFILE *data = load_game_data(MINES_GAME_DAT);
+   EXPECT_TRUE(whole(MINES_GAME_DAT));
+   DATAFILE *data = load(MINES_GAME_DAT);
    ASSERT_NE(data, nullptr);
-   EXPECT_TRUE(catalogue_matches(data));
+   EXPECT_TRUE(matches(data));
    unload_datafile(data);
 }
 
@@ -37,10 +43,9 @@ TEST(datafile_check, cut_garbage_empty_and_missing_files_are_refused)
    };
    for (size_t i = 0; i < damaged.size(); i++) {
       write_file("damaged.dat", damaged[i]);
-      EXPECT_EQ(load_game_data("damaged.dat"), nullptr)
-          << "case " << i << ", " << damaged[i].size() << " bytes";
+      EXPECT_EQ(load("damaged.dat"), nullptr) << "case " << i << ", " << damaged[i].size() << " bytes";
    }
-   EXPECT_EQ(load_game_data("no-such-file.dat"), nullptr);
+   EXPECT_EQ(load("no-such-file.dat"), nullptr);
 }
 
 TEST(datafile_check, a_file_with_fewer_objects_is_refused)
@@ -50,7 +55,7 @@ TEST(datafile_check, a_file_with_fewer_objects_is_refused)
    ASSERT_EQ(fewer.substr(0, 8), "slh.ALL.");
    fewer[11] = static_cast<char>(OBJ_COUNT - 1);
    write_file("fewer.dat", fewer);
-   EXPECT_EQ(load_game_data("fewer.dat"), nullptr);
+   EXPECT_EQ(load("fewer.dat"), nullptr);
 }
 
 TEST(datafile_check, objects_after_the_catalogue_are_left_alone)
@@ -60,7 +65,7 @@ TEST(datafile_check, objects_after_the_catalogue_are_left_alone)
    more[11] = static_cast<char>(OBJ_COUNT + 1);
    more += std::string("DATA\0\0\0\4\0\0\0\4more", 16);
    write_file("more.dat", more);
-   DATAFILE *data = load_game_data("more.dat");
+   DATAFILE *data = load("more.dat");
    ASSERT_NE(data, nullptr);
    EXPECT_EQ(data[OBJ_COUNT].type, DAT_DATA);
    EXPECT_EQ(data[OBJ_COUNT].size, 4);
@@ -84,7 +89,7 @@ TEST(datafile_check, objects_announced_but_missing_or_parsed_past_the_catalogue_
    };
    for (const further_case &c : cases) {
       write_file("further.dat", c.content);
-      EXPECT_EQ(load_game_data("further.dat"), nullptr) << c.what;
+      EXPECT_EQ(load("further.dat"), nullptr) << c.what;
    }
 }
 
@@ -175,9 +180,9 @@ TEST(datafile_check, what_the_loader_would_misread_is_refused_before_it_reads)
       SCOPED_TRACE(c.what);
       ASSERT_FALSE(c.refused.empty());
       write_file("parsed.dat", c.refused);
-      EXPECT_FALSE(datafile_is_whole("parsed.dat")) << "Allegro's loader must never see it";
+      EXPECT_FALSE(whole("parsed.dat")) << "Allegro's loader must never see it";
       write_file("parsed.dat", c.taken);
-      DATAFILE *data = load_game_data("parsed.dat");
+      DATAFILE *data = load("parsed.dat");
       EXPECT_NE(data, nullptr) << "the same bytes as plain data, or whole, load";
       unload_datafile(data);
    }
@@ -186,7 +191,7 @@ TEST(datafile_check, what_the_loader_would_misread_is_refused_before_it_reads)
 TEST(datafile_check, an_object_of_another_kind_or_size_fails_the_catalogue)
 {
    std::vector<DATAFILE> copy(game_data, game_data + OBJ_COUNT + 1);
-   ASSERT_TRUE(catalogue_matches(copy.data()));
+   ASSERT_TRUE(matches(copy.data()));
 
    struct odd_picture {
       const char *what;
@@ -196,7 +201,7 @@ TEST(datafile_check, an_object_of_another_kind_or_size_fails_the_catalogue)
       BITMAP *odd = create_bitmap_ex(t.depth, t.w, t.h);
       ASSERT_NE(odd, nullptr) << t.what;
       copy[OBJ_CELL_COVERED].dat = odd;
-      EXPECT_FALSE(catalogue_matches(copy.data())) << t.what;
+      EXPECT_FALSE(matches(copy.data())) << t.what;
       destroy_bitmap(odd);
    }
 
@@ -204,11 +209,11 @@ TEST(datafile_check, an_object_of_another_kind_or_size_fails_the_catalogue)
    copy[OBJ_CELL_COVERED] = game_data[OBJ_CELL_COVERED];
    copy[OBJ_PALETTE].type = DAT_BITMAP;
    copy[OBJ_PALETTE].dat = odd;
-   EXPECT_FALSE(catalogue_matches(copy.data()));
+   EXPECT_FALSE(matches(copy.data()));
 
    copy[OBJ_PALETTE] = game_data[OBJ_PALETTE];
    copy[OBJ_COUNT - 1].type = DAT_END;
-   EXPECT_FALSE(catalogue_matches(copy.data()));
+   EXPECT_FALSE(matches(copy.data()));
 
    destroy_bitmap(odd);
 }
