@@ -1,6 +1,6 @@
 #include "scripted_pump.h"
 
-#include "platform/idle.h"
+#include "platform/headless.h"
 #include "standalone.h"
 #include "test_support.h"
 
@@ -25,7 +25,17 @@ static void apply(const pump_step &step)
    if (step.key)
       simulate_keypress(step.key);
    if (step.now)
-      pin_time(step.now);
+      pin_calendar_second(step.now);
+}
+
+// Instead of a wait, the world moves on by one step.
+static int play_next_step()
+{
+   rests++;
+   if (next_step >= script.size())
+      throw script_exhausted();
+   apply(script[next_step++]);
+   return -1;
 }
 
 void script_start(const std::vector<pump_step> &steps)
@@ -39,6 +49,9 @@ void script_start(const std::vector<pump_step> &steps)
    if (!script.empty())
       apply(script[next_step++]);
 }
+
+// Every rest of the pump in these tests plays the script, from the start.
+[[maybe_unused]] static const int played_by_the_platform = (headless_on_rest(play_next_step), 0);
 
 // No test plays the steps another left unplayed.
 [[maybe_unused]] static const int forgotten_between_tests =
@@ -65,16 +78,3 @@ int scripted_pointer_read(volatile int &state)
    reads++;
    return state;
 }
-
-// The real pump's rest: instead of a wait, the world moves on by one step.
-int rest_until_woken()
-{
-   rests++;
-   if (next_step >= script.size())
-      throw script_exhausted();
-   apply(script[next_step++]);
-   return -1;
-}
-
-// No tick runs here, so there is no rest for it to end.
-void wake_pump() {}

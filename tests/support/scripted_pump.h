@@ -1,5 +1,5 @@
-// The pump's rest, replaced by a script of pointer and key states: the game's own loops run the
-// real pump step by step without a display, each pass that rests moving on by one step.
+// A script of pointer and key states played by the headless platform's rest: the game's own loops
+// run the real pump step by step without a display, each pass that rests moving on by one step.
 #pragma once
 
 #include <ctime>
