@@ -38,6 +38,17 @@ static int play_next_step()
    return -1;
 }
 
+// Before a read of the pointer: the read script's moves due by now.
+static void move_before_read()
+{
+   for (; next_read_step < read_script.size() && read_script[next_read_step].read <= reads;
+        next_read_step++) {
+      mouse_x = read_script[next_read_step].x;
+      mouse_y = read_script[next_read_step].y;
+   }
+   reads++;
+}
+
 void script_start(const std::vector<pump_step> &steps)
 {
    script = steps;
@@ -50,8 +61,9 @@ void script_start(const std::vector<pump_step> &steps)
       apply(script[next_step++]);
 }
 
-// Every rest of the pump in these tests plays the script, from the start.
-[[maybe_unused]] static const int played_by_the_platform = (headless_on_rest(play_next_step), 0);
+// Every rest of the pump and every read of the pointer in these tests plays the script, from the start.
+[[maybe_unused]] static const int played_by_the_platform =
+    (headless_on_rest(play_next_step), headless_on_pointer_read(move_before_read), 0);
 
 // No test plays the steps another left unplayed.
 [[maybe_unused]] static const int forgotten_between_tests =
@@ -67,14 +79,3 @@ void script_reads(const std::vector<read_step> &steps)
 }
 
 int script_reads_made() { return reads; }
-
-int scripted_pointer_read(volatile int &state)
-{
-   for (; next_read_step < read_script.size() && read_script[next_read_step].read <= reads;
-        next_read_step++) {
-      mouse_x = read_script[next_read_step].x;
-      mouse_y = read_script[next_read_step].y;
-   }
-   reads++;
-   return state;
-}
