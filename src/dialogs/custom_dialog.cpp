@@ -8,6 +8,7 @@
 #include "geometry.h"
 #include "layout.h"
 #include "mouse_buttons.h"
+#include "platform/mouse.h"
 #include "resources.h"
 #include "view/draw.h"
 
@@ -33,10 +34,10 @@ static void print_field(int x, int y, const char *text)
 static int press_button(int raised, int pressed, int bx, int by)
 {
    draw_hidden([&] { draw_picture(pressed, bx, by); });
-   while (mouse_b == BUTTON_LEFT)
+   while (pointer_buttons() == BUTTON_LEFT)
       pump_frame();
    draw_hidden([&] { draw_picture(raised, bx, by); });
-   return over_button(bx, by, BUTTON_W, BUTTON_H, mouse_x, mouse_y);
+   return over_button(bx, by, BUTTON_W, BUTTON_H, pointer_x(), pointer_y());
 }
 
 // Digits are appended while they fit; otherwise, with Delete held, the first character goes.
@@ -100,9 +101,9 @@ int custom_field_dialog()
 
    for (;;) {
       for (int i = 0; i < FIELD_COUNT; i++)
-         if (mouse_b == BUTTON_LEFT && mouse_x >= x + CUSTOM_FIELD_LEFT &&
-             mouse_x <= x + CUSTOM_FIELD_RIGHT && mouse_y >= y + custom_fields[i].area_top &&
-             mouse_y <= y + custom_fields[i].area_bottom) {
+         if (pointer_buttons() == BUTTON_LEFT && pointer_x() >= x + CUSTOM_FIELD_LEFT &&
+             pointer_x() <= x + CUSTOM_FIELD_RIGHT && pointer_y() >= y + custom_fields[i].area_top &&
+             pointer_y() <= y + custom_fields[i].area_bottom) {
             draw_cursor(x + CUSTOM_CURSOR_X, y + custom_fields[selected].cursor_top, COL_MENU_TEXT);
             selected = i;
          }
@@ -111,14 +112,15 @@ int custom_field_dialog()
       if (keypressed())
          type_key(texts[selected], custom_fields[selected], x, y);
 
-      if (mouse_b == BUTTON_LEFT &&
-          over_button(x + CUSTOM_OK_X, y + CUSTOM_BUTTONS_Y, BUTTON_W, BUTTON_H, mouse_x, mouse_y) &&
+      if (pointer_buttons() == BUTTON_LEFT &&
+          over_button(x + CUSTOM_OK_X, y + CUSTOM_BUTTONS_Y, BUTTON_W, BUTTON_H, pointer_x(), pointer_y()) &&
           press_button(OBJ_OK_UP, OBJ_OK_DOWN, x + CUSTOM_OK_X, y + CUSTOM_BUTTONS_Y)) {
          apply_values(texts[ROWS_FIELD], texts[COLUMNS_FIELD], texts[MINES_FIELD]);
          return -1;
       }
-      if (mouse_b == BUTTON_LEFT &&
-          over_button(x + CUSTOM_CANCEL_X, y + CUSTOM_BUTTONS_Y, BUTTON_W, BUTTON_H, mouse_x, mouse_y) &&
+      if (pointer_buttons() == BUTTON_LEFT &&
+          over_button(x + CUSTOM_CANCEL_X, y + CUSTOM_BUTTONS_Y, BUTTON_W, BUTTON_H, pointer_x(),
+                      pointer_y()) &&
           press_button(OBJ_CANCEL_UP, OBJ_CANCEL_DOWN, x + CUSTOM_CANCEL_X, y + CUSTOM_BUTTONS_Y))
          return 0;
 

@@ -11,6 +11,7 @@
 #include "layout.h"
 #include "levels.h"
 #include "mouse_buttons.h"
+#include "platform/mouse.h"
 #include "resources.h"
 #include "view/draw.h"
 
@@ -73,19 +74,19 @@ static void draw_button(const picture_button &b, int index, int x, int y)
 
 static int button_under_pointer(const picture_button &b, int x, int y)
 {
-   return over_button(x + b.dx, y + b.dy, b.w, b.h, mouse_x, mouse_y);
+   return over_button(x + b.dx, y + b.dy, b.w, b.h, pointer_x(), pointer_y());
 }
 
 static int button_pressed(const picture_button &b, int x, int y)
 {
-   return (button_under_pointer(b, x, y) && mouse_b == BUTTON_LEFT) ? -1 : 0;
+   return (button_under_pointer(b, x, y) && pointer_buttons() == BUTTON_LEFT) ? -1 : 0;
 }
 
 // Holds the button down until the left button is let go; -1 when it was let go over the button.
 static int hold_button(const picture_button &b, int x, int y)
 {
    draw_button(b, b.pressed, x, y);
-   while (mouse_b & BUTTON_LEFT)
+   while (pointer_buttons() & BUTTON_LEFT)
       pump_frame();
    return button_under_pointer(b, x, y);
 }

@@ -7,6 +7,7 @@
 #include "game_state.h"
 #include "geometry.h"
 #include "mouse_buttons.h"
+#include "platform/mouse.h"
 
 void handle_board_gesture()
 {
@@ -18,23 +19,23 @@ void handle_board_gesture()
    int button = 0;
    int chord_latch = 0;
 
-   while (over_board(mouse_x, mouse_y) && mouse_b > 0) {
-      if (mouse_x == last_x && mouse_y == last_y && mouse_b == button) {
+   while (over_board(pointer_x(), pointer_y()) && pointer_buttons() > 0) {
+      if (pointer_x() == last_x && pointer_y() == last_y && pointer_buttons() == button) {
          pump_frame();
          continue;
       }
 
       // The pointer moves on its own: this reading may already lie off the board, and so off the grids.
-      last_x = mouse_x;
-      last_y = mouse_y;
+      last_x = pointer_x();
+      last_y = pointer_y();
       column = pointer_column(last_x);
       row = pointer_row(last_y);
       int on_grid = in_field(column, row);
 
-      if (over_board(mouse_x, mouse_y) && game_won == 0) {
-         if (mouse_b == BUTTON_LEFT && on_grid && board_mask[column][row] == MASK_COVERED)
+      if (over_board(pointer_x(), pointer_y()) && game_won == 0) {
+         if (pointer_buttons() == BUTTON_LEFT && on_grid && board_mask[column][row] == MASK_COVERED)
             board_mask[column][row] = MASK_PRESSED;
-         if (mouse_b == (BUTTON_LEFT | BUTTON_RIGHT) || mouse_b == BUTTON_MIDDLE) {
+         if (pointer_buttons() == (BUTTON_LEFT | BUTTON_RIGHT) || pointer_buttons() == BUTTON_MIDDLE) {
             // A chord acts as the middle button, however it began.
             button = BUTTON_MIDDLE;
             chord_latch = -1;
@@ -42,15 +43,15 @@ void handle_board_gesture()
                press_neighbours(column, row);
          }
       }
-      if (!chord_latch && mouse_b != button && mouse_b > 0)
-         button = mouse_b;
+      if (!chord_latch && pointer_buttons() != button && pointer_buttons() > 0)
+         button = pointer_buttons();
 
       redraw_field();
       for (int pump = 0; pump < PUMPS_PER_BOARD_PASS; pump++)
          pump_frame();
    }
 
-   if (over_board(mouse_x, mouse_y) && game_won == 0)
+   if (over_board(pointer_x(), pointer_y()) && game_won == 0)
       play_move(button, column, row);
    else
       redraw_field();

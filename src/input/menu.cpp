@@ -9,6 +9,7 @@
 #include "input/under_pointer.h"
 #include "layout.h"
 #include "mouse_buttons.h"
+#include "platform/mouse.h"
 #include "resources.h"
 #include "view/menus.h"
 
@@ -69,17 +70,17 @@ static int click_mode(const menu_layout &m, int pending)
    for (;;) {
       hit_test(m.menu);
       pump_frame();
-      if (pointer_in(m.area) && mouse_b == BUTTON_LEFT) {
-         while (mouse_b == BUTTON_LEFT) {
+      if (pointer_in(m.area) && pointer_buttons() == BUTTON_LEFT) {
+         while (pointer_buttons() == BUTTON_LEFT) {
             pending = hit_test(m.menu);
             pump_frame();
          }
          break;
       }
-      if (mouse_b == BUTTON_LEFT) {
+      if (pointer_buttons() == BUTTON_LEFT) {
          // Closing on the title waits for the release, so the same press does not open the menu again.
          if (pointer_in(m.title))
-            while (mouse_b != 0)
+            while (pointer_buttons() != 0)
                pump_frame();
          break;
       }
@@ -95,11 +96,11 @@ static int track_title(const menu_layout &m)
 
    draw_menu_bar(m.lit_bar);
    while (pointer_in(m.title)) {
-      if (mouse_b == BUTTON_LEFT) {
+      if (pointer_buttons() == BUTTON_LEFT) {
          open_drop_down(m.menu);
          // A press already let go before the first test counts as released on the title.
          int stay_open = -1;
-         while (mouse_b == BUTTON_LEFT) {
+         while (pointer_buttons() == BUTTON_LEFT) {
             if (pointer_in(m.area)) {
                stay_open = 0;
             }
@@ -138,8 +139,8 @@ void track_menu_bar()
    // The press or release that closed a menu over the field must not become a board gesture.
    const box field = {FIELD_LEFT + 1, RELEASE_GUARD_TOP, cols * CELL_SIZE + FIELD_LEFT,
                       rows * CELL_SIZE + FIELD_TOP};
-   if (pointer_in(field) && mouse_b > 0)
-      while (mouse_b != 0)
+   if (pointer_in(field) && pointer_buttons() > 0)
+      while (pointer_buttons() != 0)
          pump_frame();
 
    menu_open = 0;

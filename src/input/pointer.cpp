@@ -8,6 +8,7 @@
 #include "input/menu.h"
 #include "input/under_pointer.h"
 #include "mouse_buttons.h"
+#include "platform/mouse.h"
 #include "resources.h"
 #include "view/draw.h"
 
@@ -15,8 +16,8 @@
 static int over_face()
 {
    int left = face_x();
-   return (mouse_x >= left && mouse_x <= left + FACE_SIZE && mouse_y > FACE_Y &&
-           mouse_y <= FACE_Y + FACE_SIZE)
+   return (pointer_x() >= left && pointer_x() <= left + FACE_SIZE && pointer_y() > FACE_Y &&
+           pointer_y() <= FACE_Y + FACE_SIZE)
               ? -1
               : 0;
 }
@@ -32,15 +33,15 @@ void dispatch_pointer()
       track_menu_bar();
       return;
    }
-   if (over_board(mouse_x, mouse_y) && mouse_b > 0 && game_lost == 0) {
+   if (over_board(pointer_x(), pointer_y()) && pointer_buttons() > 0 && game_lost == 0) {
       handle_board_gesture();
       return;
    }
-   if (!(over_face() && mouse_b == BUTTON_LEFT))
+   if (!(over_face() && pointer_buttons() == BUTTON_LEFT))
       return;
 
    show_face(OBJ_FACE_PRESSED);
-   while (over_face() && mouse_b == BUTTON_LEFT)
+   while (over_face() && pointer_buttons() == BUTTON_LEFT)
       pump_frame();
 
    // Only the position decides: a button joining the left one on the face counts as a release there.

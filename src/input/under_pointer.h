@@ -1,11 +1,10 @@
 // What lies under the mouse pointer, read afresh like every test of the mouse.
 #pragma once
 
-#include <allegro.h>
-
 #include "layout.h"
+#include "platform/mouse.h"
 
 inline int pointer_in(const box &b)
 {
-   return (mouse_x >= b.x1 && mouse_x <= b.x2 && mouse_y >= b.y1 && mouse_y <= b.y2) ? -1 : 0;
+   return (pointer_x() >= b.x1 && pointer_x() <= b.x2 && pointer_y() >= b.y1 && pointer_y() <= b.y2) ? -1 : 0;
 }

@@ -1,5 +1,5 @@
 // The calendar second, the only clock the game reads besides the tick.
-// The tests replace it, to pin the second the game sees.
+// The C++ tests read it headless (calendar_headless.cpp), pinned where the test says.
 #pragma once
 
 #include <ctime>

@@ -1,6 +1,5 @@
 // Sleeping while the game has nothing to do: until the next tick, a key or a mouse event.
-// The pump's unit tests replace the first three, to count the rests and wakes instead of sleeping, and
-// the scripted tests the wake and the rest, which plays their script's next step; the idle tests drive
+// The C++ tests rest and wake headless (idle_headless.cpp), as each test says; the idle tests drive
 // the real ones through Allegro's own mouse and keyboard input.
 #pragma once
 

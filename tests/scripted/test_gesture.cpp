@@ -280,7 +280,7 @@ TEST_F(board_gesture, a_pointer_leaving_the_board_between_two_reads_presses_noth
       script_start(steps);
       handle_board_gesture();
       const int reads = script_reads_made();   // of the gesture with the pointer held still
-      ASSERT_GT(reads, 0) << "the gesture is built with its reads scripted";
+      ASSERT_GT(reads, 0) << "the gesture reads the pointer through the platform";
 
       for (const way_off &w : ways)
          for (int from = 0; from < reads; from++)

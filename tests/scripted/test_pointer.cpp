@@ -5,6 +5,7 @@
 #include "input/pointer.h"
 #include "input_fixture.h"
 #include "mouse_buttons.h"
+#include "platform/headless.h"
 #include "program/main_loop.h"
 #include "test_support.h"
 
@@ -199,7 +200,7 @@ TEST_F(pointer_dispatch, the_running_clock_counts_on_while_a_loop_holds_the_poin
    const int seconds = 3;
    for (const hold_case &t : cases) {
       SCOPED_TRACE(t.what);
-      pin_time(start);
+      pin_calendar_second(start);
       clock_state = 0;
       count_clock();   // the clock's second to count from
       clock_state = -1;

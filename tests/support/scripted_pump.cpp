@@ -1,6 +1,6 @@
 #include "scripted_pump.h"
 
-#include "platform/idle.h"
+#include "platform/headless.h"
 #include "standalone.h"
 #include "test_support.h"
 
@@ -25,7 +25,28 @@ static void apply(const pump_step &step)
    if (step.key)
       simulate_keypress(step.key);
    if (step.now)
-      pin_time(step.now);
+      pin_calendar_second(step.now);
+}
+
+// Instead of a wait, the world moves on by one step.
+static int play_next_step()
+{
+   rests++;
+   if (next_step >= script.size())
+      throw script_exhausted();
+   apply(script[next_step++]);
+   return -1;
+}
+
+// Before a read of the pointer: the read script's moves due by now.
+static void move_before_read()
+{
+   for (; next_read_step < read_script.size() && read_script[next_read_step].read <= reads;
+        next_read_step++) {
+      mouse_x = read_script[next_read_step].x;
+      mouse_y = read_script[next_read_step].y;
+   }
+   reads++;
 }
 
 void script_start(const std::vector<pump_step> &steps)
@@ -39,6 +60,10 @@ void script_start(const std::vector<pump_step> &steps)
    if (!script.empty())
       apply(script[next_step++]);
 }
+
+// Every rest of the pump and every read of the pointer in these tests plays the script, from the start.
+[[maybe_unused]] static const int played_by_the_platform =
+    (headless_on_rest(play_next_step), headless_on_pointer_read(move_before_read), 0);
 
 // No test plays the steps another left unplayed.
 [[maybe_unused]] static const int forgotten_between_tests =
@@ -54,27 +79,3 @@ void script_reads(const std::vector<read_step> &steps)
 }
 
 int script_reads_made() { return reads; }
-
-int scripted_pointer_read(volatile int &state)
-{
-   for (; next_read_step < read_script.size() && read_script[next_read_step].read <= reads;
-        next_read_step++) {
-      mouse_x = read_script[next_read_step].x;
-      mouse_y = read_script[next_read_step].y;
-   }
-   reads++;
-   return state;
-}
-
-// The real pump's rest: instead of a wait, the world moves on by one step.
-int rest_until_woken()
-{
-   rests++;
-   if (next_step >= script.size())
-      throw script_exhausted();
-   apply(script[next_step++]);
-   return -1;
-}
-
-// No tick runs here, so there is no rest for it to end.
-void wake_pump() {}

@@ -1,5 +1,5 @@
-// The pump's rest, replaced by a script of pointer and key states: the game's own loops run the
-// real pump step by step without a display, each pass that rests moving on by one step.
+// A script of pointer and key states played by the headless platform's rest: the game's own loops
+// run the real pump step by step without a display, each pass that rests moving on by one step.
 #pragma once
 
 #include <ctime>
@@ -21,15 +21,11 @@ void script_start(const std::vector<pump_step> &steps);
 int script_steps_left();
 int script_rests();   // rests of the pump since script_start
 
-// Moves of the pointer between two single reads of it, in code built with pointer_reads.h; reads
-// are counted from script_start, whatever the pump does between them.
+// Moves of the pointer between two single reads of it through the platform (platform/mouse.h);
+// reads are counted from script_start, whatever the pump does between them.
 struct read_step {
    int read = 0;       // the pointer moves just before this read, the first being 0
    int x = 0, y = 0;   // to here; the buttons stay as the pump left them
 };
 void script_reads(const std::vector<read_step> &steps);   // in the order of their reads
 int script_reads_made();
-
-// Every read of the pointer state in code built with pointer_reads.h: the read script's moves due by
-// now, then the state itself.
-int scripted_pointer_read(volatile int &state);

@@ -12,7 +12,7 @@
 #include "config/settings.h"
 #include "game/game.h"
 #include "game_state.h"
-#include "platform/calendar.h"
+#include "platform/headless.h"
 #include "platform/video.h"
 #include "resources.h"
 #include "standalone.h"
@@ -25,19 +25,6 @@ static BITMAP *memory_screen = nullptr;
 
 // More than any file a test reads: game.dat is some 140 kB.
 static constexpr size_t READ_LIMIT = size_t{1} << 22;
-
-static int pinned = 0;
-static time_t pinned_now = 0;
-
-time_t calendar_second() { return pinned ? pinned_now : time(nullptr); }
-
-void pin_time(time_t now)
-{
-   pinned = 1;
-   pinned_now = now;
-}
-
-void unpin_time() { pinned = 0; }
 
 // The settings' memory of game.cfg as at start-up, nothing read or written yet: a save of values the
 // game never writes, with no file to read, leaves it so and writes any reset of the records pending.
@@ -77,7 +64,7 @@ void reset_game_state()
    for (int i = 0; i < KEY_MAX; i++)
       key[i] = 0;
    mouse_x = mouse_y = mouse_b = 0;
-   unpin_time();
+   unpin_calendar_second();
    remove("game.cfg");
    remove("screen.bmp");
 }

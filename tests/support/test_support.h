@@ -2,7 +2,6 @@
 #pragma once
 
 #include <allegro.h>
-#include <ctime>
 #include <string>
 
 // Every global back to its start-up value, no board, a cleared 800x600 back buffer and screen, no
@@ -17,10 +16,6 @@ int picture_mismatches(BITMAP *target, int index, int x, int y);
 // Pixels of the back buffer's rectangle (inclusive corners) that are `colour`, and that are not.
 int colour_count(int x1, int y1, int x2, int y2, int colour);
 int off_colour(int x1, int y1, int x2, int y2, int colour);
-
-// The calendar second the game reads: pinned to a value, or back to the real clock.
-void pin_time(time_t now);
-void unpin_time();
 
 // Whole content of a file of the current directory, "" when there is none; a name that is not a
 // regular file, or a file of more than some megabytes, fails the test.

@@ -8,6 +8,7 @@
 #include "board/board.h"
 #include "board_fixture.h"
 #include "game_state.h"
+#include "platform/headless.h"
 #include "test_support.h"
 
 namespace {
@@ -96,7 +97,7 @@ TEST_F(board, a_new_board_has_its_mines_its_counts_and_every_cell_covered)
       int cols, rows, mines;
    };
    const std::vector<shape> shapes = {{8, 8, 10}, {16, 16, 40}, {30, 16, 99}, {7, 7, 48}, {50, 35, 1}};
-   pin_time(SOME_SECOND);
+   pin_calendar_second(SOME_SECOND);
    for (const shape &s : shapes) {
       cols = s.cols;
       rows = s.rows;
@@ -119,7 +120,7 @@ TEST_F(board, the_same_second_gives_the_same_board_and_the_next_second_another)
    cols = 30;
    rows = 16;
    mine_total = 99;
-   pin_time(SOME_SECOND);
+   pin_calendar_second(SOME_SECOND);
    create_board();
    std::vector<int> first = snapshot();
    board_mask[3][4] = MASK_FLAG;
@@ -127,7 +128,7 @@ TEST_F(board, the_same_second_gives_the_same_board_and_the_next_second_another)
    EXPECT_EQ(snapshot(), first);
    EXPECT_EQ(board_mask[3][4], MASK_COVERED) << "nothing of the last game carries over";
 
-   pin_time(SOME_SECOND + 1);
+   pin_calendar_second(SOME_SECOND + 1);
    create_board();
    EXPECT_NE(snapshot(), first);
 }
@@ -138,7 +139,7 @@ TEST_F(board, a_pinned_second_gives_the_board_of_the_standard_generator)
    cols = 16;
    rows = 9;
    mine_total = 30;
-   pin_time(SOME_SECOND);
+   pin_calendar_second(SOME_SECOND);
    create_board();
 
    std::vector<std::vector<int>> expected(cols, std::vector<int>(rows, 0));
@@ -161,7 +162,7 @@ TEST_F(board, a_field_made_wholly_of_mines_is_placed_and_gets_no_counts)
    const int sides[][2] = {{7, 7}, {50, 35}};
    for (int second = 0; second < 3; second++)
       for (const auto &side : sides) {
-         pin_time(SOME_SECOND + second);
+         pin_calendar_second(SOME_SECOND + second);
          cols = side[0];
          rows = side[1];
          mine_total = cols * rows;

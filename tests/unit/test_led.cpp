@@ -5,6 +5,7 @@
 #include "frame/frame.h"
 #include "game_state.h"
 #include "geometry.h"
+#include "platform/headless.h"
 #include "resources.h"
 #include "test_support.h"
 #include "view/led.h"
@@ -59,7 +60,7 @@ TEST_F(led, both_displays_are_drawn_on_each_pass_but_the_counter_not_under_a_men
    cols = 7;   // the narrowest field: the clock right of the face
    const int clock_x = 100;
    ASSERT_EQ(window_right() - CLOCK_FROM_RIGHT, clock_x);
-   pin_time(EVEN_SECOND);
+   pin_calendar_second(EVEN_SECOND);
    clock_state = -1;
    elapsed_seconds = 41;
    mines_left = 8;
@@ -72,7 +73,7 @@ TEST_F(led, both_displays_are_drawn_on_each_pass_but_the_counter_not_under_a_men
    mines_left = 3;
    rectfill(back_buffer, MINE_COUNTER_X, LED_Y, MINE_COUNTER_X + LED_DIGITS * LED_DIGIT_W - 1,
             LED_Y + LED_DIGIT_H - 1, COL_MENU_LIT_BACK);   // what a menu drew there
-   pin_time(EVEN_SECOND + 1);
+   pin_calendar_second(EVEN_SECOND + 1);
    pump_frame();
    EXPECT_TRUE(shows(clock_x, LED_Y, {B, digit(4), digit(2)})) << "the clock goes on under a menu";
    EXPECT_EQ(off_colour(MINE_COUNTER_X, LED_Y, MINE_COUNTER_X + LED_DIGITS * LED_DIGIT_W - 1,

@@ -12,6 +12,7 @@
 #include "frame/frame.h"
 #include "game_state.h"
 #include "platform/file_system.h"
+#include "platform/headless.h"
 #include "platform/video.h"
 #include "resources.h"
 #include "test_support.h"
@@ -29,7 +30,7 @@ class notice : public ::testing::Test {
    {
       reset_game_state();
       forget_shown_frame();
-      pin_time(NOW);
+      pin_calendar_second(NOW);
       home = fs::current_path();
    }
 
@@ -153,7 +154,7 @@ TEST_F(notice, names_the_file_and_the_reason_at_the_foot_of_the_screen)
       const std::string folder = m.folder ? m.folder : std::string(std::max(1, per_line - around), 'x');
       SCOPED_TRACE(m.folder ? m.folder : "a path that just fills a line");
       reset_game_state();
-      pin_time(NOW);
+      pin_calendar_second(NOW);
       play_in(folder);
       screen_w = m.w;
       screen_h = m.h;
@@ -216,7 +217,7 @@ TEST_F(notice, each_reason_is_told_once_and_its_notice_goes_after_a_while)
    };
    for (const step &s : steps) {
       SCOPED_TRACE(s.what);
-      pin_time(NOW + s.seconds);
+      pin_calendar_second(NOW + s.seconds);
       ::testing::internal::CaptureStderr();
       notice_save_failure(s.error);
       std::string told = ::testing::internal::GetCapturedStderr();
@@ -242,7 +243,7 @@ TEST_F(notice, the_pump_shows_a_failed_save_on_the_screen_and_leaves_the_back_bu
    EXPECT_GT(ink(screen, 0, foot, screen_w - 1, screen_h - 1), 0);
    EXPECT_EQ(colour_count(0, 0, screen_w - 1, screen_h - 1, COL_TYPED_NAME), 0);
 
-   pin_time(NOW + NOTICE_SECONDS);
+   pin_calendar_second(NOW + NOTICE_SECONDS);
    tick_flag = 1;
    pump_frame();
    EXPECT_EQ(ink(screen, 0, foot, screen_w - 1, screen_h - 1), 0) << "the notice gone";

@@ -5,25 +5,17 @@
 #include "frame/frame.h"
 #include "frame/keys.h"
 #include "game_state.h"
-#include "platform/idle.h"
+#include "platform/headless.h"
 #include "platform/video.h"
 #include "program/main_loop.h"
 #include "resources.h"
 #include "test_support.h"
 
-// The pump's rest, counted instead of slept: these tests link it in place of the real one.
-static int rests = 0;
-static int wakes = 0;
-
-void start_waking() {}
-void wake_pump() { wakes++; }
-int rest_until_woken()
-{
-   rests++;
-   return -1;
-}
-
 namespace {
+
+// The pump's rests and wakes, counted on the headless platform instead of slept and signalled.
+int rests = 0;
+int wakes = 0;
 
 class frame_pump : public ::testing::Test {
  protected:
@@ -32,6 +24,17 @@ class frame_pump : public ::testing::Test {
       reset_game_state();
       forget_shown_frame();
       rests = wakes = 0;
+      headless_on_rest([] {
+         rests++;
+         return -1;
+      });
+      headless_on_wake([] { wakes++; });
+   }
+
+   void TearDown() override
+   {
+      headless_on_rest(nullptr);
+      headless_on_wake(nullptr);
    }
 
    // The memory screen shows the pixel the back buffer had at the last blit.

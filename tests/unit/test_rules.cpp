@@ -4,6 +4,7 @@
 #include "board/rules.h"
 #include "board_fixture.h"
 #include "game_state.h"
+#include "platform/headless.h"
 #include "test_support.h"
 
 namespace {
@@ -61,7 +62,7 @@ TEST_F(rules, the_clock_counts_changes_of_the_calendar_second_while_running)
    };
    elapsed_seconds = 55;
    for (size_t i = 0; i < passes.size(); i++) {
-      pin_time(passes[i].now);
+      pin_calendar_second(passes[i].now);
       clock_state = passes[i].state;
       game_won = passes[i].won;
       count_clock();
