@@ -212,28 +212,19 @@ class Resolutions(MenuTest):
         self.assertEqual(self.read_cfg().splitlines()[:2], ["800 ", "600 "])
 
     def test_refused_mode_leaves_the_mode_in_force_and_its_check_mark(self):
-        game = self.start(shim={"MINES_SHIM_REFUSE_MODE": "1024x768"})
-        game.wait_ready()
-        self.choose_refused_mode(game)
-        self.assertEqual(game.log().splitlines(), ["set_gfx_mode 800x600 -> 0",
-                                                   "set_gfx_mode 1024x768 -> -1",
-                                                   "set_gfx_mode 800x600 -> 0"])
-        game.park()
-        shot = game.screenshot()
-        self.assertEqual((shot.width, shot.height), (800, 600))
-        self.assertShot(shot, FLAG, *model.cell_position(0, 0))
-        self.open_menu(game)
-        self.assertChecks(game.screenshot(), 1, 800)
-        game.key("Escape")
-        self.close_menu_and_quit(game)
-        self.assertEqual(self.read_cfg().splitlines()[:2], ["800 ", "600 "])
+        self.check_mode_gives_way({"MINES_SHIM_REFUSE_MODE": "1024x768"}, -1)
 
     def test_mode_without_memory_for_its_buffer_gives_way_to_the_mode_in_force(self):
-        game = self.start(shim={"MINES_SHIM_FAIL_BITMAP": "1024x768"})
+        self.check_mode_gives_way({"MINES_SHIM_FAIL_BITMAP": "1024x768"}, 0)
+
+    def check_mode_gives_way(self, shim, answer):
+        """A switch to 1024x768 that fails as `shim` makes it, the mode set answering `answer`:
+        the game stays at 800x600, its flag, its check mark and game.cfg with it."""
+        game = self.start(shim=shim)
         game.wait_ready()
         self.choose_refused_mode(game)
         self.assertEqual(game.log().splitlines(), ["set_gfx_mode 800x600 -> 0",
-                                                   "set_gfx_mode 1024x768 -> 0",
+                                                   "set_gfx_mode 1024x768 -> %d" % answer,
                                                    "set_gfx_mode 800x600 -> 0"])
         game.park()
         shot = game.screenshot()
