@@ -12,7 +12,7 @@ import re
 import subprocess
 import tempfile
 
-from rig import case, model, polling, program, wine
+from rig import bmp, case, model, polling, program, wine
 import test_menu
 import test_saving
 import test_shutdown
@@ -26,6 +26,7 @@ MISSING_DAT = "Error loading %s!\n"
 # A file's marks, as Windows numbers them; Wine keeps them in an extended attribute, as Samba does.
 HIDDEN, SYSTEM = 0x2, 0x4
 DOS_MARKS = "user.DOSATTRIB"
+DIFFERENCES_SHOWN = 8  # pixels named where two frames differ
 # Wine's relay trace of the calls that take the folder's lock, and what such a wait returns.
 LOCK_CALLS = "CreateMutexW;WaitForSingleObject"
 LOCK_NAME = "mines-folder-"
@@ -77,6 +78,18 @@ def lock_waits(trace):
     return waits
 
 
+def differences(windows_bmp, linux_bmp):
+    """Where two screen.bmp files differ: the pixels and their palette indices, the first few."""
+    windows, linux = bmp.parse_bmp(windows_bmp), bmp.parse_bmp(linux_bmp)
+    if (windows.width, windows.height) != (linux.width, linux.height):
+        return "sizes %dx%d and %dx%d" % (windows.width, windows.height, linux.width, linux.height)
+    found = ["(%d, %d) %d, on Linux %d" % (x, y, windows.index(x, y), linux.index(x, y))
+             for y in range(linux.height) for x in range(linux.width)
+             if windows.index(x, y) != linux.index(x, y)]
+    return "%d pixels, %s" % (len(found), "; ".join(found[:DIFFERENCES_SHOWN])) if found \
+        else "the same pixels, another palette"
+
+
 def as_message_box(text):
     """`text` as Wine's trace of a message box writes it, a C string."""
     return text.replace("\\", "\\\\").replace("\n", "\\n")
@@ -88,6 +101,7 @@ class AgainstLinux(wine.OnWine, case.GameTest):
         """The Linux program in a folder of its own with `cfg`: its first screen.bmp, and its
         game.cfg (bytes) after `end` ends it."""
         folder = tempfile.mkdtemp(dir=self.workdir)
+        self.pointer_away()
         game = program.Game(wine.session().server, folder, cfg=cfg)
         self.games.append(game)
         shot = self.first_frame(game)
@@ -98,6 +112,7 @@ class AgainstLinux(wine.OnWine, case.GameTest):
 
     def windows_run(self, cfg, end):
         folder = tempfile.mkdtemp(dir=self.workdir)
+        self.pointer_away()
         game = self.start(workdir=folder, cfg=cfg)
         if cfg:
             game.screen_w, game.screen_h = (int(n) for n in cfg.split()[:2])
@@ -108,11 +123,17 @@ class AgainstLinux(wine.OnWine, case.GameTest):
             return shot, f.read()
 
     @staticmethod
+    def pointer_away():
+        """The pointer in the screen's far corner, outside either program's window, before the
+        program starts. Allegro learns where the pointer is only from its moves over the window,
+        so a pointer there as the window opened would be drawn where Allegro's starts, in the
+        middle."""
+        server = wine.session().server
+        server.warp(server.width - 1, server.height - 1)
+
+    @staticmethod
     def first_frame(game):
-        # The pointer in the screen's far corner, outside either program's window. Until Allegro
-        # has read where it is, it may draw it where it starts, in the middle: the frame is
-        # taken again once the program has answered C.
-        game.server.warp(game.server.width - 1, game.server.height - 1)
+        # The first C tells only that the program runs; the frame is the one it answers next.
         game.wait_ready()
         game.screenshot()
         with open(game.path("screen.bmp"), "rb") as f:
@@ -128,7 +149,8 @@ class AgainstLinux(wine.OnWine, case.GameTest):
             with self.subTest(name):
                 linux_shot, linux_cfg = self.linux_run(cfg, esc)
                 windows_shot, windows_cfg = self.windows_run(cfg, windows_end)
-                self.assertEqual(windows_shot, linux_shot, "screen.bmp of the first frame")
+                self.assertEqual(windows_shot, linux_shot, "screen.bmp of the first frame: %s" %
+                                 differences(windows_shot, linux_shot))
                 self.assertEqual(windows_cfg, linux_cfg.replace(b"\n", b"\r\n"))
 
 
