@@ -11,7 +11,10 @@ rm -rf "$work"
 mkdir -p "$work"
 status=0
 for options in "" nocheck; do
-  given=$(cd "$tree" && DEB_BUILD_OPTIONS=$options DEB_BUILD_PROFILES= make -s -f debian/rules \
+  # Run within a package build's make, the make of debian/rules must take neither its flags nor
+  # its command line's variables, and print nothing but the options.
+  given=$(cd "$tree" && env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL DEB_BUILD_OPTIONS=$options \
+    DEB_BUILD_PROFILES= make -s --no-print-directory -f debian/rules \
     --eval 'mines-test-options: ; @echo $(MINES_TEST_OPTIONS)' mines-test-options)
   folder="$work/build${options:+-$options}"
   # shellcheck disable=SC2086 # the options are words for CMake
