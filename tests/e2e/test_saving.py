@@ -465,7 +465,7 @@ class Saving(case.GameTest):
         first = self.start_in(play)
         second = self.start_in(play, server=other_display)
 
-        # The second copy resets the records and quits.
+        # The second copy resets the records.
         x, y = model.dialog_origin("times", second.screen_w, second.screen_h)
         self.choose(second, "best times", lambda: second.shows(BEST_TIMES, x, y, part=(0, 0, 320, 30)),
                     "the best times")
@@ -474,15 +474,15 @@ class Saving(case.GameTest):
         self.click_button(second, x + 200, y + 120, OK_DOWN,
                           lambda: second.shows(FACE_NORMAL, model.face_x(COLS), model.FACE_Y),
                           "the field again")
-        self.quit(second)
-        self.assertEqual(read(cfg), "640 \n480 \n8 \n8 \n10 \n1\n" + RESET)
 
-        # The first, started before the reset, chooses another level and quits: its level and the
-        # other's reset both stand.
+        # The first, started before the reset, chooses another level, which it keeps unsaved; the
+        # second quits, then the first: its level and the other's reset both stand.
         cols = model.LEVELS[2][0]
         self.choose(first, "intermediate",
                     lambda: first.shows(FACE_NORMAL, model.face_x(cols), model.FACE_Y),
                     "the intermediate field")
+        self.quit(second)
+        self.assertEqual(read(cfg), "640 \n480 \n8 \n8 \n10 \n1\n" + RESET)
         self.quit(first)
         self.assertEqual(read(cfg), "640 \n480 \n16\n16\n40 \n2\n" + RESET)
         self.assertEqual(os.listdir(play), ["game.cfg"])

@@ -264,10 +264,11 @@ class WindowsTwoCopies(wine.OnWine, test_saving.Saving):
         return game
 
     def quit(self, game):
-        super().quit(game)
-        for other in self.games:
-            if other is not game and other.running():
-                other.activate_anew()
+        """The window manager's close request, which saves as ESC does: once another copy has
+        ended, Wine gives a copy left no more keys or moves (tests/README.md), and a close
+        request is a window message."""
+        game.close_button()
+        self.finish(game, 0)
 
     def test_a_lock_left_by_a_copy_that_ended_in_its_save_is_taken_at_once(self):
         play = self.folder("play")

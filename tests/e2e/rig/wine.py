@@ -274,31 +274,6 @@ class WindowsGame(program.Game):
         self.server.nudge(self.window or self.find_window())
         return super().grab_raw(x, y, w, h)
 
-    def activate_anew(self):
-        """Activates the window away and back, until the game answers C. When another program's
-        window closes, Wine activates this one while the closing window still holds the
-        foreground: Allegro then fails to take DirectInput's keyboard and mouse, and with the
-        window already active no later activation tells it to try again. A player's click on
-        another window and back does the same as this."""
-        def focused(window):
-            self.session.x_tool("xdotool", "windowactivate", "--sync", window)
-            return self.session.x_tool("xdotool", "getwindowfocus").strip() == window
-        for _ in range(MOVE_ATTEMPTS):
-            bystander = self.server.bystander()
-            try:
-                wait_for(lambda: focused(str(bystander)), WINDOW_TIMEOUT, "the rig's window to be active")
-            finally:
-                self.server.destroy_window(bystander)
-            self.focus()
-            try:
-                self.screenshot(timeout=KEY_ANSWER * 2)
-                # The answer is the rig's, not the game's: its folder is left as the game left it.
-                os.remove(self.path("screen.bmp"))
-                return
-            except AssertionError:
-                continue
-        raise AssertionError("the game takes no keys after it was activated anew")
-
     def close_button(self):
         """The window manager's close request, as its close button sends it."""
         self.session.x_tool("wmctrl", "-i", "-c", self.window or self.find_window())

@@ -14,7 +14,6 @@ from rig.polling import wait_for
 
 SCREEN_W, SCREEN_H = model.X_SCREEN
 NUDGE = b"_MINES_RIG_NUDGE"  # the type of the rig's client message, which no program knows
-BYSTANDER_SIZE = 16  # pixels each way of the rig's own window
 
 
 class XServer:
@@ -133,21 +132,6 @@ class XServer:
                                    message_type=self.x.XInternAtom(self.connection, NUDGE, 0))
         self.x.XSendEvent(self.connection, int(window), 0, 0, ctypes.byref(event))
         self.x.XFlush(self.connection)
-
-    def bystander(self):
-        """A small window of the rig's own, mapped at the bottom right corner of the screen and
-        left to the window manager; destroy_window ends it."""
-        window = self.x.XCreateSimpleWindow(self.connection, self.root, self.width - BYSTANDER_SIZE,
-                                            self.height - BYSTANDER_SIZE, BYSTANDER_SIZE,
-                                            BYSTANDER_SIZE, 0, 0, 0)
-        self.x.XStoreName(self.connection, window, b"bystander")
-        self.x.XMapWindow(self.connection, window)
-        self.x.XSync(self.connection, 0)
-        return window
-
-    def destroy_window(self, window):
-        self.x.XDestroyWindow(self.connection, window)
-        self.x.XSync(self.connection, 0)
 
     def delete_window_requests(self):
         """Sends WM_DELETE_WINDOW, as a window manager's close button does, to every top-level
