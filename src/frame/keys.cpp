@@ -2,6 +2,7 @@
 
 #include "game_state.h"
 #include "resources.h"
+#include "view/draw.h"
 
 static constexpr int SCANCODE_SHIFT = 8;   // readkey() keeps the scancode in its high byte
 
@@ -11,7 +12,7 @@ void handle_keys()
       int scancode = readkey() >> SCANCODE_SHIFT;
 
       if (scancode == KEY_C)
-         save_bmp("screen.bmp", back_buffer, static_cast<RGB *>(game_data[OBJ_PALETTE].dat));
+         save_bmp("screen.bmp", back_buffer, game_palette());
       else if (scancode == KEY_ESC)
          quit_requested = -1;
    }

@@ -199,8 +199,7 @@ void change_mode(int w, int h)
       return;
    prev_screen_w = screen_w;
    prev_screen_h = screen_h;
-   if (switch_video_mode(w, h, prev_screen_w, prev_screen_h, &back_buffer,
-                         static_cast<RGB *>(game_data[OBJ_PALETTE].dat))) {
+   if (switch_video_mode(w, h, prev_screen_w, prev_screen_h, &back_buffer, game_palette())) {
       screen_w = w;
       screen_h = h;
    }

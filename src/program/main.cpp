@@ -13,6 +13,7 @@
 #include "program/main_loop.h"
 #include "program/shutdown.h"
 #include "resources.h"
+#include "view/draw.h"
 #include "view/notice.h"
 
 static constexpr int EXIT_FAILURE_TO_START = 1;
@@ -51,7 +52,7 @@ int main(int, char **)
       fatal_error(EXIT_FAILURE_TO_START, TO_MESSAGE, "Error loading %s!\n", path);
 
    load_settings();
-   set_first_video_mode(screen_w, screen_h, static_cast<RGB *>(game_data[OBJ_PALETTE].dat));
+   set_first_video_mode(screen_w, screen_h, game_palette());
 
    back_buffer = create_bitmap(screen_w, screen_h);
    if (!back_buffer)

@@ -4,6 +4,7 @@
 #include <allegro.h>
 
 #include "game_state.h"
+#include "resources.h"
 
 // Where the pointer lives: Allegro draws it into the bitmap it is shown on, so it is hidden around
 // every drawing into the back buffer. Afterwards the field repaint and the LED counters show it on the
@@ -19,6 +20,7 @@ template <typename F> void draw_hidden(F draw, BITMAP *pointer_home = screen)
 }
 
 inline BITMAP *picture(int index) { return static_cast<BITMAP *>(game_data[index].dat); }
+inline RGB *game_palette() { return static_cast<RGB *>(game_data[OBJ_PALETTE].dat); }
 
 // Object `index` of game.dat, whole, at (x, y) of the back buffer; the pointer is already hidden.
 void draw_picture(int index, int x, int y);
